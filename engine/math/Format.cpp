@@ -32,7 +32,7 @@ std::string Format(T value) {
     const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
 
     std::string out = negative ? "-" : "";
-    if (exponent >= -5 && exponent < 15) {
+    if (exponent >= -4 && exponent < 15) {
         const int digitCount = static_cast<int>(digits.size());
         if (exponent < 0) {
             out += "0.";

@@ -5,7 +5,7 @@
 
 namespace fl {
 
-// Plain decimals for exponents -5..14 ("0.0001", "37.9", "5"), otherwise scientific with a
+// Plain decimals for exponents -4..14 ("0.0001", "37.9", "5"), otherwise scientific with a
 // two-digit exponent ("1E-05", "1.5E+20"). NaN and infinities read "NaN", "Infinity" and
 // "-Infinity"; negative zero keeps its sign ("-0") so the text round-trips exactly.
 std::string FormatNumber(double value);
