@@ -7,14 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace fl {
+#include "engine/core/Object.h"
 
-// Anything with a name that a log line (or a find) can point at: objects and components.
-class Object {
-public:
-    virtual ~Object() = default;
-    virtual std::string_view GetName() const = 0;
-};
+namespace fl {
 
 enum class LogLevel { Info, Warning, Error };
 

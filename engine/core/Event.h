@@ -1,0 +1,108 @@
+#pragma once
+// Multicast events. Handlers may subscribe or unsubscribe while the event is being raised,
+// and from any thread: a raise calls the handlers connected when it began, skipping any
+// disconnected since. A ScopedConnection disconnects when it goes, so a component that
+// keeps one in a field is unsubscribed with it.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace fl {
+
+namespace detail {
+struct EventSlotBase {
+    std::atomic<bool> connected{true};
+    virtual ~EventSlotBase() = default;
+};
+}  // namespace detail
+
+class Connection {
+public:
+    Connection() = default;
+    explicit Connection(std::weak_ptr<detail::EventSlotBase> slot) : slot_(std::move(slot)) {}
+    void Disconnect() {
+        if (auto s = slot_.lock()) s->connected = false;
+        slot_.reset();
+    }
+    bool Connected() const {
+        auto s = slot_.lock();
+        return s && s->connected;
+    }
+
+private:
+    std::weak_ptr<detail::EventSlotBase> slot_;
+};
+
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection c) : connection_(std::move(c)) {}  // NOLINT: implicit by design
+    ScopedConnection(ScopedConnection&& o) noexcept : connection_(std::move(o.connection_)) {
+        o.connection_ = Connection();
+    }
+    ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+        if (this != &o) {
+            connection_.Disconnect();
+            connection_ = std::move(o.connection_);
+            o.connection_ = Connection();
+        }
+        return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { connection_.Disconnect(); }
+    void Disconnect() { connection_.Disconnect(); }
+    bool Connected() const { return connection_.Connected(); }
+
+private:
+    Connection connection_;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Connection Subscribe(Handler handler) {
+        auto slot = std::make_shared<Slot>();
+        slot->handler = std::move(handler);
+        std::lock_guard lock(mutex_);
+        std::erase_if(slots_, [](const std::shared_ptr<Slot>& s) { return !s->connected; });
+        slots_.push_back(slot);
+        return Connection(slot);
+    }
+
+    void Raise(Args... args) {
+        std::vector<std::shared_ptr<Slot>> snapshot;
+        {
+            std::lock_guard lock(mutex_);
+            snapshot = slots_;
+        }
+        for (auto& slot : snapshot)
+            if (slot->connected) slot->handler(args...);
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        for (auto& s : slots_) s->connected = false;
+        slots_.clear();
+    }
+
+    size_t HandlerCount() const {
+        std::lock_guard lock(mutex_);
+        size_t n = 0;
+        for (auto& s : slots_) n += s->connected ? 1 : 0;
+        return n;
+    }
+
+private:
+    struct Slot : detail::EventSlotBase {
+        Handler handler;
+    };
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<Slot>> slots_;
+};
+
+}  // namespace fl

@@ -1,0 +1,41 @@
+#pragma once
+// Base of everything the World owns (objects and components). It carries the handle the
+// World issued, so a Ref can be made from a plain pointer.
+#include <cstdint>
+#include <string_view>
+
+namespace fl {
+
+class World;
+
+// Slot and generation in the World's table; generation 0 never names a live object.
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    virtual std::string_view GetName() const = 0;
+
+    ObjectId GetId() const { return id_; }
+    World* GetWorld() const { return world_; }
+    // Destroy was called; the object answers until the end of the frame.
+    bool IsDestroyPending() const { return destroyPending_; }
+    bool IsDead() const { return dead_; }
+
+private:
+    friend class World;
+    ObjectId id_{};
+    World* world_ = nullptr;
+    bool destroyPending_ = false;
+    bool dead_ = false;  // destroyed; memory is reclaimed at the end of the frame
+};
+
+}  // namespace fl

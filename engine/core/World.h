@@ -1,0 +1,261 @@
+#pragma once
+// The World owns every object, component, routine and system of a run (one per test).
+// Objects live in generational slots; destruction is deferred to the end of the frame and
+// idempotent: until then the object still answers, after it every Ref to it tests false.
+//
+// One frame (Step):
+//  1. finish a pending scene load; advance the clocks
+//  2. input; then systems route UI pointer events (before any Update sees the touch)
+//  3. drain the main-thread dispatcher
+//  4. Start for components that have not started
+//  5. fixed physics steps on scaled time; then agents advance
+//  6. Update, in creation order, over a snapshot
+//  7. routines and delayed calls resume
+//  8. tweens and the camera rig advance; LateUpdate
+//  9. end of frame: delayed and requested destruction; scene loads requested are queued
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Dispatcher.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+
+namespace fl {
+
+class InputSystem;
+class SceneManager;
+class ApplicationState;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The World that static accessors (Time, Input, Find, Destroy...) read. The most recently
+    // created World that still lives.
+    static World* Current();
+
+    // ---- objects ----
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // An object whose transform is a subclass (the UI's rect transform).
+    template <class TTransform>
+    GameObject* CreateGameObjectWith(std::string name, Transform* parent = nullptr) {
+        return CreateWithTransform(std::move(name), std::make_unique<TTransform>(), parent);
+    }
+    void Destroy(Object* target, float delaySeconds = 0);
+    template <class T>
+    void Destroy(const Ref<T>& target, float delaySeconds = 0) {
+        Destroy(static_cast<Object*>(target.get()), delaySeconds);
+    }
+    // Moves the object to the root and keeps it (and its subtree) through scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    Object* Resolve(ObjectId id) const {
+        if (id.index < slots_.size() && slots_[id.index].generation == id.generation)
+            return slots_[id.index].object;
+        return nullptr;
+    }
+
+    const std::vector<GameObject*>& objects() const { return objectList_; }
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* go : objectList_) {
+            if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto& c : go->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* go : objectList_) {
+            if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto& c : go->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // Objects created between BeginBuild and EndBuild wake up together at EndBuild, so every
+    // Awake sees complete references. Builds nest.
+    void BeginBuild();
+    void EndBuild();
+    bool IsBuilding() const { return buildDepth_ > 0; }
+
+    // ---- the frame ----
+    void Step();                        // one frame on the clock
+    void Step(double unscaledSeconds);  // one frame of the given length
+    void StepFrames(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+    void StepSeconds(double seconds);
+    void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    int64_t frame() const { return time_.frameCount; }
+    int phase() const { return phase_; }  // the frame step running now (1..9, 0 outside)
+
+    // ---- routines and delayed calls ----
+    RoutineScheduler& routines() { return routines_; }
+    void AddInvoke(Behaviour& owner, std::string name, std::function<void()> call, float seconds,
+                   float repeatRate);
+    void CancelInvokes(const Behaviour& owner, std::string_view name, bool all);
+    bool HasInvoke(const Behaviour& owner, std::string_view name, bool all) const;
+
+    // ---- services of the world ----
+    MainThreadDispatcher& dispatcher() { return dispatcher_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return *scenes_; }
+    ApplicationState& application() { return *application_; }
+    InputSystem& input();
+
+    template <class T>
+    T& GetSystem() {
+        for (auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        AddSystem(typeid(T), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+
+    // ---- application notifications, delivered to every behaviour ----
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+    void NotifyLowMemory();
+    Event<> lowMemory;
+
+    // A hash of everything that makes the world's state: objects, poses, time, random
+    // state and what systems add. Equal runs give equal hashes.
+    uint64_t StateHash() const;
+
+    // ---- used by the scene manager ----
+    void DestroySceneObjectsNow();
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    void SetActiveSceneIndex(int index) { activeSceneIndex_ = index; }
+    void ResetLevelTime() { time_.timeSinceLevelLoad = 0; }
+    void RunSystems(void (WorldSystem::*hook)(World&));
+
+    // ---- used by GameObject, Component and Behaviour ----
+    void Register(Object& object);
+    void OnComponentAdded(GameObject& owner, Component& component);
+    void SetActive(GameObject& object, bool value);
+    void SetEnabled(Behaviour& behaviour, bool value);
+    void OnParentChanging(GameObject& object, bool wasActive);
+    uint64_t NextTransformVersion() { return ++transformVersion_; }
+    // Runs a callback, logging an exception with the component's name instead of stopping.
+    void Call(Component& component, const char* what, const std::function<void()>& fn);
+    template <class F>
+    void SafeCall(Component& component, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            ReportException(component, what);
+        }
+    }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<WorldSystem> system;
+    };
+    struct InvokeRecord {
+        ObjectId owner;
+        std::string name;
+        std::function<void()> call;
+        double remaining;
+        float repeatRate;  // < 0: once
+        int64_t madeInFrame;
+        bool live = true;
+    };
+    struct DelayedDestroy {
+        ObjectId target;
+        double remaining;
+        int64_t madeInFrame;
+    };
+
+    GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
+                                    Transform* parent);
+    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void ReportException(Component& component, const char* what);
+    void Activate(GameObject& root);
+    void Deactivate(GameObject& root);
+    void ActivateObject(GameObject& object);
+    void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunInvokes(double scaledDelta);
+    void ProcessDestruction(double scaledDelta);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void ReleaseSlot(Object& object);
+    void Compact();
+    void ForEachBehaviour(const std::function<void(Behaviour&)>& fn);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> objectList_;  // creation order
+    std::vector<Behaviour*> behaviours_;   // creation order
+    std::vector<Behaviour*> passSnapshot_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> startSnapshot_;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<InvokeRecord> invokes_;
+    std::vector<GameObject*> builtObjects_;
+    std::vector<std::unique_ptr<Component>> graveyard_;
+    std::vector<Behaviour*> keep_;
+    double fixedAccumulator_ = 0;
+    std::vector<SystemEntry> systems_;
+    bool needsCompact_ = false;
+    int buildDepth_ = 0;
+    int phase_ = 0;
+    int activeSceneIndex_ = -1;
+    uint64_t transformVersion_ = 1;
+
+    TimeState time_;
+    std::unique_ptr<Clock> clock_;
+    MainThreadDispatcher dispatcher_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<ApplicationState> application_;
+};
+
+// Static conveniences that act on the current World.
+void Destroy(Object* target, float delaySeconds = 0);
+template <class T>
+void Destroy(const Ref<T>& target, float delaySeconds = 0) {
+    Destroy(static_cast<Object*>(target.get()), delaySeconds);
+}
+void DontDestroyOnLoad(GameObject& object);
+
+}  // namespace fl
