@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-// Same bits everywhere: no fused multiply-add may merge the steps below (the compilers used
-// for phones contract by default). Every product also sits in its own statement.
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#endif
-
 namespace fl {
 namespace {
 
@@ -22,19 +16,23 @@ uint64_t SplitMix64(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Uniform in [-1, 1].
-float Signed(Random& random) {
-    const float doubled = random.value() * 2.0f;
-    return doubled - 1.0f;
+// Same bits on every compiler, whatever its flags: the geometric samples are drawn on an
+// integer grid and accepted with exact integer arithmetic, so no rounding and no fused
+// multiply-add (contraction is on by default for phone compilers) can flip a decision.
+constexpr int64_t kGrid = 16777215;  // 2^24 - 1, the steps of value()
+
+// Odd integer in [-kGrid, kGrid]: 2 * value() - 1 scaled by kGrid.
+int64_t GridCoordinate(Random& random) {
+    return 2 * static_cast<int64_t>(random.NextUInt() >> 8) - kGrid;
 }
 
-// Written out here rather than through sqrMagnitude so no header's contraction rules apply.
-float SumOfSquares(float a, float b, float c = 0, float d = 0) {
-    const float aa = a * a, bb = b * b, cc = c * c, dd = d * d;
-    const float ab = aa + bb;
-    const float abc = ab + cc;
-    return abc + dd;
-}
+// Grid point to [-1, 1]: both operands are exact floats, so one correctly rounded division.
+float FromGrid(int64_t c) { return static_cast<float>(c) / static_cast<float>(kGrid); }
+
+// Keeps points a hair inside the unit ball so their float squared length never exceeds 1.
+constexpr int64_t kInsideLimit = kGrid * kGrid - 8 * kGrid;
+// Rejects points too near the centre to normalise precisely.
+constexpr int64_t kNearCentre = kGrid * kGrid / 10000;
 
 }  // namespace
 
@@ -71,36 +69,39 @@ float Random::value() {
 
 float Random::Range(float min, float max) {
     const float t = value();
-    // Weighted form so the ends are exact and a huge span cannot overflow to infinity.
-    const float fromMin = min * (1.0f - t);
-    const float fromMax = max * t;
-    const float result = fromMin + fromMax;
-    return Mathf::Clamp(result, Mathf::Min(min, max), Mathf::Max(min, max));
+    const float u = 1.0f - t;
+    // Weighted form so both ends are exact and a huge span cannot overflow. Each product of
+    // two floats is exact in double, so a fused multiply-add gives the same sum.
+    const double weighted = static_cast<double>(min) * u + static_cast<double>(max) * t;
+    return Mathf::Clamp(static_cast<float>(weighted), Mathf::Min(min, max), Mathf::Max(min, max));
 }
 
 Vector3 Random::insideUnitSphere() {
     // Rejection keeps the distribution uniform without trigonometry, whose last bits differ
     // between C libraries.
     for (;;) {
-        const Vector3 p{Signed(*this), Signed(*this), Signed(*this)};
-        if (SumOfSquares(p.x, p.y, p.z) <= 1.0f) return p;
+        const int64_t x = GridCoordinate(*this), y = GridCoordinate(*this), z = GridCoordinate(*this);
+        if (x * x + y * y + z * z <= kInsideLimit) return {FromGrid(x), FromGrid(y), FromGrid(z)};
     }
 }
 
 Vector2 Random::insideUnitCircle() {
     for (;;) {
-        const Vector2 p{Signed(*this), Signed(*this)};
-        if (SumOfSquares(p.x, p.y) <= 1.0f) return p;
+        const int64_t x = GridCoordinate(*this), y = GridCoordinate(*this);
+        if (x * x + y * y <= kInsideLimit) return {FromGrid(x), FromGrid(y)};
     }
 }
 
 Vector3 Random::onUnitSphere() {
     for (;;) {
-        const Vector3 p{Signed(*this), Signed(*this), Signed(*this)};
-        const float sqr = SumOfSquares(p.x, p.y, p.z);
-        if (sqr > 1e-4f && sqr <= 1.0f) {
-            const float mag = std::sqrt(sqr);
-            return {p.x / mag, p.y / mag, p.z / mag};
+        const int64_t x = GridCoordinate(*this), y = GridCoordinate(*this), z = GridCoordinate(*this);
+        const int64_t sqr = x * x + y * y + z * z;
+        if (sqr > kNearCentre && sqr <= kInsideLimit) {
+            // sqr is below 2^53, so exact in double, and sqrt and / round correctly.
+            const double length = std::sqrt(static_cast<double>(sqr));
+            return {static_cast<float>(static_cast<double>(x) / length),
+                    static_cast<float>(static_cast<double>(y) / length),
+                    static_cast<float>(static_cast<double>(z) / length)};
         }
     }
 }
@@ -108,11 +109,15 @@ Vector3 Random::onUnitSphere() {
 Quaternion Random::rotation() {
     // A uniform point on the 4D unit sphere is a uniform rotation.
     for (;;) {
-        const Quaternion q{Signed(*this), Signed(*this), Signed(*this), Signed(*this)};
-        const float sqr = SumOfSquares(q.x, q.y, q.z, q.w);
-        if (sqr > 1e-4f && sqr <= 1.0f) {
-            const float mag = std::sqrt(sqr);
-            return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+        const int64_t x = GridCoordinate(*this), y = GridCoordinate(*this),
+                      z = GridCoordinate(*this), w = GridCoordinate(*this);
+        const int64_t sqr = x * x + y * y + z * z + w * w;
+        if (sqr > kNearCentre && sqr <= kInsideLimit) {
+            const double length = std::sqrt(static_cast<double>(sqr));
+            return {static_cast<float>(static_cast<double>(x) / length),
+                    static_cast<float>(static_cast<double>(y) / length),
+                    static_cast<float>(static_cast<double>(z) / length),
+                    static_cast<float>(static_cast<double>(w) / length)};
         }
     }
 }

@@ -14,7 +14,7 @@ TEST(Color, FromHexParsesBothLengthsAndRejectsTheRest) {
     EXPECT_EQ(Color::FromHex("#FF0000"), Color::red);
     EXPECT_EQ(Color::FromHex("#00ff0080"), Color(0, 1, 0, 128 / 255.0f));
     EXPECT_EQ(Color::FromHex("#FFFFFF00"), Color(1, 1, 1, 0));
-    for (const char* bad : {"", "#", "FF0000", "#FF000", "#FF00000", "#GG0000", "#FF0000FFF", " #FF0000"}) {
+    for (const char* bad : {"", "#", "FF0000", "#FF000", "#FF00000", "#GG0000", "#FF0000FFF", "FF00000", "0xFF0000"}) {
         EXPECT_FALSE(Color::FromHex(bad).has_value()) << '"' << bad << '"';
     }
 }

@@ -43,7 +43,7 @@ TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
         {{10, 20, 30}, {10, 20, 30}},     {{-10, 0, 0}, {350, 0, 0}},
         {{0, -90, 0}, {0, 270, 0}},       {{0, 0, -45}, {0, 0, 315}},
         {{45, 400, 0}, {45, 40, 0}},      {{80, 190, 350}, {80, 190, 350}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},           {{0, -0.000001f, 0}, {0, 0, 0}},  // not 360
         // Looking straight down or up, the turn about the vertical all goes to yaw.
         {{90, 30, 20}, {90, 10, 0}},      {{-90, 30, 20}, {270, 50, 0}},
     };
@@ -51,6 +51,8 @@ TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
         const Quaternion q = Quaternion::Euler(c.in);
         const Vector3 e = q.eulerAngles();
         for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(e[i], 0.0f) << c.in << " read " << e;
+            EXPECT_LT(e[i], 360.0f) << c.in << " read " << e;
             // 359.9999 and 0 are the same angle.
             EXPECT_NEAR(std::abs(Mathf::DeltaAngle(e[i], c.expected[i])), 0, 2e-3f) << c.in << " read " << e;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <set>
 
 #include "engine/math/Random.h"
@@ -22,6 +23,30 @@ TEST(Random, SequenceIsPinnedForASeed) {
     for (uint32_t expected : {0xc754f975u, 0x69702243u, 0xee7b157fu, 0x2c4fdd99u}) {
         EXPECT_EQ(answer.NextUInt(), expected);
     }
+}
+
+// Bits of the float samples, recorded once and reproduced by GCC and Clang with and without
+// fused multiply-add: a change here breaks every saved replay.
+TEST(Random, FloatSamplesArePinnedForASeed) {
+    Random random(11);
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the sample bits
+    auto mix = [&hash](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    };
+    for (int i = 0; i < 1000; ++i) {
+        const Vector3 inside = random.insideUnitSphere();
+        mix(inside.x), mix(inside.y), mix(inside.z);
+        const Vector3 on = random.onUnitSphere();
+        mix(on.x), mix(on.y), mix(on.z);
+        const Quaternion q = random.rotation();
+        mix(q.x), mix(q.w);
+        mix(random.Range(-5.5f, 7.25f));
+        mix(random.insideUnitCircle().x);
+    }
+    EXPECT_EQ(hash, 0xca1a6d5a224ddb1cull);
+    EXPECT_EQ(random.State(), 0xcfcd916724f81977ull);
 }
 
 TEST(Random, SameSeedSameRunAndStateRestores) {
@@ -68,12 +93,16 @@ TEST(Random, FloatEndsAreReachable) {
     EXPECT_EQ(random.value(), 0.0f);
     random.SetState(kHighest);
     EXPECT_EQ(random.value(), 1.0f);
+    // 0.01f + (0.046f - 0.01f) rounds below 0.046f: the top end must still be exact.
     random.SetState(kLowest);
-    EXPECT_EQ(random.Range(0.1f, 0.3f), 0.1f);
+    EXPECT_EQ(random.Range(0.01f, 0.046f), 0.01f);
     random.SetState(kHighest);
-    EXPECT_EQ(random.Range(0.1f, 0.3f), 0.3f);
+    EXPECT_EQ(random.Range(0.01f, 0.046f), 0.046f);
+    // A span wider than the float range must not turn into infinity or NaN.
+    random.SetState(kLowest);
+    EXPECT_EQ(random.Range(-3e38f, 3e38f), -3e38f);
     random.SetState(kHighest);
-    EXPECT_EQ(random.Range(-3e38f, 3e38f), 3e38f);  // a span beyond float range stays finite
+    EXPECT_EQ(random.Range(-3e38f, 3e38f), 3e38f);
 
     for (int i = 0; i < 1000; ++i) {
         const float v = random.Range(2.0f, -1.0f);

@@ -88,6 +88,12 @@ TEST(Vector3, SmoothDampConvergesWithoutOvershootAndRespectsMaxSpeed) {
     EXPECT_GT(fastest, maxSpeed * 0.95f);
     ExpectNear(position, target, 1e-3f);
 
+    // A large step would overshoot an undamped spring: it lands on the target instead.
+    Vector3 fast{0, 0, 50};
+    EXPECT_EQ(Vector3::SmoothDamp({0, 0, 9.9f}, {0, 0, 10}, fast, 0.1f, Mathf::Infinity, 0.5f),
+              Vector3(0, 0, 10));
+    EXPECT_EQ(fast, Vector3::zero);
+
     Vector2 p2, v2;
     for (int frame = 0; frame < 180; ++frame) {
         p2 = Vector2::SmoothDamp(p2, {3, 4}, v2, 0.2f, Mathf::Infinity, dt);
