@@ -1,0 +1,40 @@
+#pragma once
+// The preferences calls the game makes: static, forwarding to the process's active store.
+//
+// This is the one platform service kept process-wide: game code reads and writes progress from
+// anywhere (components, routines, static facades such as GlobalValue) without a store being
+// threaded through. The application installs the store it opened from the persistent data
+// folder; with none installed an in-memory store is used, so game-logic tests need no disk and
+// start from an empty store after SetActiveStore(nullptr). Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/PreferencesStore.h"
+
+namespace fl {
+
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key) { return Store().GetInt(key, 0); }
+    static int GetInt(std::string_view key, int def) { return Store().GetInt(key, def); }
+    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    static float GetFloat(std::string_view key) { return Store().GetFloat(key, 0.f); }
+    static float GetFloat(std::string_view key, float def) { return Store().GetFloat(key, def); }
+    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static std::string GetString(std::string_view key, std::string_view def = "") {
+        return Store().GetString(key, def);
+    }
+    static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+
+    // Installs `store` for the whole process; nullptr goes back to a fresh in-memory store.
+    static void SetActiveStore(std::shared_ptr<PreferencesStore> store);
+    // The store in use (an in-memory one when none was installed). Never null.
+    static std::shared_ptr<PreferencesStore> ActiveStore();
+
+private:
+    static PreferencesStore& Store();
+};
+
+}  // namespace fl

@@ -1,0 +1,40 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+namespace fl {
+namespace {
+
+TEST(PlayerPrefs, ForwardsToTheInstalledStoreAndFallsBackToMemory) {
+    PlayerPrefs::SetActiveStore(nullptr);
+    PlayerPrefs::SetInt("Coins", 10);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 10);
+    EXPECT_FALSE(PlayerPrefs::ActiveStore()->IsPersistent());
+
+    std::shared_ptr<PreferencesStore> store = PreferencesStore::InMemory();
+    PlayerPrefs::SetActiveStore(store);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+    PlayerPrefs::SetInt("Coins", 3);
+    PlayerPrefs::SetFloat("sfxVolume", 0.5f);
+    PlayerPrefs::SetString("InstallSource", "organic");
+    EXPECT_EQ(store->GetInt("Coins"), 3);
+    EXPECT_EQ(store->GetFloat("sfxVolume"), 0.5f);
+    EXPECT_EQ(store->GetString("InstallSource"), "organic");
+    EXPECT_EQ(PlayerPrefs::GetFloat("sfxVolume"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("InstallSource", "undefined"), "organic");
+    EXPECT_EQ(PlayerPrefs::ActiveStore(), store);
+
+    // Absent keys: the no-default forms read 0.
+    EXPECT_EQ(PlayerPrefs::GetInt("absent"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("absent", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("absent"), 0.f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("absent", 0.25f), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("absent", "undefined"), "undefined");
+
+    PlayerPrefs::SetActiveStore(nullptr);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+    EXPECT_EQ(store->GetInt("Coins"), 3);
+}
+
+}  // namespace
+}  // namespace fl
