@@ -2,7 +2,6 @@
 // Scalar helpers for gameplay code: clamping, easing, angle wrapping and rounding that behave
 // the same on every platform the game ships on.
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace fl {

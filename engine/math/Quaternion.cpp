@@ -104,7 +104,7 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     const Vector3 f = forward.normalized();
     if (f.sqrMagnitude() == 0) return identity;
     Vector3 r = Vector3::Cross(up.normalized(), f);
-    if (r.sqrMagnitude() < 1e-12f) {
+    if (r.sqrMagnitude() <= 1e-10f) {  // too short for Normalize to keep
         // No usable up: tilt the default forward onto f, which pitches straight up or down.
         return FromToRotation(Vector3::forward, f);
     }

@@ -19,7 +19,7 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
 
     // The unit direction perpendicular to da in the plane of the turn.
     Vector3 ortho = db - da * cosTheta;
-    if (ortho.sqrMagnitude() < 1e-12f) {
+    if (ortho.sqrMagnitude() <= 1e-10f) {  // too short for Normalize to keep
         if (cosTheta > 0) return da * length;  // same direction: only the length changes
         // Opposite directions turn through any perpendicular; prefer one that stays level.
         ortho = Cross(da, up);

@@ -98,6 +98,18 @@ TEST(Quaternion, LookRotation) {
         ExpectNear(look * Vector3::forward, f.normalized());
         ExpectNear(look * Vector3::right, Vector3::right);
     }
+    // Within 1e-5 of vertical counts as straight up; beyond, leaning right of up is facing +X
+    // pitched up, whose right is back.
+    struct Lean {
+        float x;
+        Vector3 right;
+    };
+    for (Lean lean : {Lean{3e-6f, Vector3::right}, Lean{1e-4f, Vector3::back}}) {
+        const Vector3 f = Vector3{lean.x, 1, 0}.normalized();
+        const Quaternion look = Quaternion::LookRotation(f);
+        ExpectNear(look * Vector3::forward, f);
+        ExpectNear(look * Vector3::right, lean.right);
+    }
 }
 
 TEST(Quaternion, AngleIsShortestInDegrees) {

@@ -61,6 +61,8 @@ TEST(Vector3, SlerpTurnsDirectionAndBlendsLength) {
     const Vector3 half = Vector3::Slerp(Vector3::forward, Vector3::back, 0.5f);
     EXPECT_NEAR(half.magnitude(), 1, 1e-5f);
     EXPECT_NEAR(Vector3::Angle(half, Vector3::forward), 90, 1e-3f);
+    const Vector3 nearlyBack = Vector3{3e-6f, 0, -1}.normalized();
+    EXPECT_NEAR(Vector3::Angle(Vector3::Slerp(Vector3::forward, nearlyBack, 0.5f), Vector3::forward), 90, 1e-2f);
 }
 
 TEST(Vector3, ProjectionAndReflection) {
