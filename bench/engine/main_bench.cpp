@@ -1,0 +1,4 @@
+// Temporary: bench_engine has no main yet.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
