@@ -149,7 +149,10 @@ bool DataFiles::WriteFile(const fs::path& target, std::string_view content) {
         Log::Error("Data files: cannot write " + target.string() + ": cannot create the folder: " + ec.message());
         return false;
     }
-    const fs::path temp = folder_ / ("." + target.filename().string() + ".tmp");
+    std::string tempName = ".";
+    tempName += target.filename().string();
+    tempName += ".tmp";
+    const fs::path temp = folder_ / tempName;
     auto fail = [&](std::string_view what) {
         Log::Error("Data files: cannot write " + target.string() + ": " + std::string(what) + ": " + Errno() +
                    "; the previous content is kept");
