@@ -1,0 +1,8 @@
+#pragma once
+// Counts heap allocations made by this process (the global operator new is replaced in
+// alloc_counter.cpp), so a benchmark can report allocations per frame.
+#include <cstdint>
+
+namespace fl::bench {
+uint64_t AllocationCount();
+}  // namespace fl::bench
