@@ -1,12 +1,46 @@
+// fieldline: the game's headless runner.
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "app/fieldline/DataDir.h"
+#include "engine/core/DeviceProfile.h"
+#include "engine/core/Log.h"
+
 int main(int argc, char** argv) {
-    CLI::App app{"Fieldline: a third-person cover shooter, run headless"};
+    CLI::App app{"Fieldline: a third-person cover shooter for phones, run headless.\n"
+                 "Commands to play and to validate content arrive with the playable level."};
     app.set_version_flag("--version", std::string("fieldline ") + FIELDLINE_VERSION);
+
+    std::string dataDir = fl::app::DefaultDataDir().string();
+    uint64_t seed = 1;
+    std::string device = "mid";
+    app.add_option("--data-dir", dataDir, "Folder for preferences, saved records and telemetry (created when missing)")
+        ->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the run's random numbers")->capture_default_str();
+    app.add_option("--device", device, "Device profile: low, mid, high, or a JSON file of explicit values")
+        ->capture_default_str();
+
+    auto* info = app.add_subcommand("info", "Print the resolved data folder and device profile");
     CLI11_PARSE(app, argc, argv);
+
+    if (info->parsed()) {
+        std::string error;
+        auto dir = fl::app::PrepareDataDir(dataDir, error);
+        if (!dir) {
+            std::cerr << "fieldline: " << error << "\n";
+            return EXIT_FAILURE;
+        }
+        const fl::DeviceProfile profile = fl::DeviceProfile::FromSpec(device);
+        std::cout << "data folder: " << dir->string() << "\n"
+                  << "seed: " << seed << "\n"
+                  << "device: " << profile.name << " (" << profile.screenWidth << "x" << profile.screenHeight << ", "
+                  << profile.systemMemoryMB << " MB)\n";
+        return EXIT_SUCCESS;
+    }
+    std::cout << app.help();
     return EXIT_SUCCESS;
 }

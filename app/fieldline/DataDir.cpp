@@ -1,0 +1,25 @@
+#include "app/fieldline/DataDir.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace fl::app {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "fieldline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "fieldline";
+    return std::filesystem::current_path() / "fieldline-data";
+}
+
+std::optional<std::filesystem::path> PrepareDataDir(const std::filesystem::path& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        error = "cannot use data folder " + dir.string() + ": " + (ec ? ec.message() : "not a directory");
+        return std::nullopt;
+    }
+    return std::filesystem::absolute(dir);
+}
+
+}  // namespace fl::app

@@ -1,0 +1,13 @@
+#pragma once
+// Where a player's game keeps its data: $XDG_DATA_HOME/fieldline, else ~/.local/share/fieldline.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace fl::app {
+
+std::filesystem::path DefaultDataDir();
+// Creates the folder when missing; empty with `error` set when that fails.
+std::optional<std::filesystem::path> PrepareDataDir(const std::filesystem::path& dir, std::string& error);
+
+}  // namespace fl::app
