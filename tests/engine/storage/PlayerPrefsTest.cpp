@@ -38,3 +38,24 @@ TEST(PlayerPrefs, ForwardsToTheInstalledStoreAndFallsBackToMemory) {
 
 }  // namespace
 }  // namespace fl
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PrefsCheckpoints.h"
+
+namespace fl {
+namespace {
+
+TEST(PrefsCheckpointsTest, CheckpointsAtSceneLoadsPauseAndQuit) {
+    World world;
+    auto& system = world.GetSystem<PrefsCheckpoints>();
+    world.scenes().Register("Any", [](World&) {});
+    world.scenes().LoadNow(0);
+    world.NotifyApplicationPause(true);
+    world.NotifyApplicationPause(false);  // resuming needs no checkpoint
+    world.NotifyApplicationQuit();
+    EXPECT_EQ(system.checkpoints(), 3);
+}
+
+}  // namespace
+}  // namespace fl
