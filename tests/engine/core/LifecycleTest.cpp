@@ -22,8 +22,8 @@ protected:
 // update, routine resume, late update, activation inside a callback, instantiation inside
 // an update, destruction during an update pass, and a scene load requested mid-frame.
 TEST_F(Lifecycle, CallbackLogOfASmallScene) {
+    CallLog log;  // outlives the world, whose teardown still reports
     World world;
-    CallLog log;
     Recorder* a = nullptr;
     Recorder* b = nullptr;
     GameObject* hidden = nullptr;
@@ -101,8 +101,8 @@ TEST_F(Lifecycle, CallbackLogOfASmallScene) {
 }
 
 TEST_F(Lifecycle, ActivationRunsAwakeOnceAndEnableDisableEachTime) {
+    CallLog log;  // outlives the world, whose teardown still reports
     World world;
-    CallLog log;
     GameObject* parent = world.CreateGameObject("parent");
     parent->SetActive(false);
     GameObject* child = world.CreateGameObject("child", &parent->transform());
@@ -128,8 +128,8 @@ TEST_F(Lifecycle, ActivationRunsAwakeOnceAndEnableDisableEachTime) {
 }
 
 TEST_F(Lifecycle, DeactivatingItselfInAwakeSkipsOnEnable) {
+    CallLog log;  // outlives the world, whose teardown still reports
     World world;
-    CallLog log;
     world.BeginBuild();
     GameObject* go = world.CreateGameObject("self-hiding");
     auto* r = go->AddComponent<Recorder>(log, "R");
@@ -141,8 +141,8 @@ TEST_F(Lifecycle, DeactivatingItselfInAwakeSkipsOnEnable) {
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredIdempotentAndTakesChildren) {
+    CallLog log;  // outlives the world, whose teardown still reports
     World world;
-    CallLog log;
     GameObject* root = world.CreateGameObject("root");
     root->AddComponent<Recorder>(log, "P");
     GameObject* child = world.CreateGameObject("child", &root->transform());
@@ -174,11 +174,12 @@ TEST_F(Lifecycle, DestroyIsDeferredIdempotentAndTakesChildren) {
 }
 
 TEST_F(Lifecycle, ContractViolationsSayWhatToDoInstead) {
+    CallLog log;
     World world;
     GameObject* go = world.CreateGameObject("gone");
     Destroy(go);
     try {
-        go->AddComponent<Recorder>(*new CallLog, "X");
+        go->AddComponent<Recorder>(log, "X");
         FAIL() << "adding a component to a destroyed object must be refused";
     } catch (const ContractViolation& e) {
         EXPECT_NE(std::string(e.what()).find("add components before Destroy"), std::string::npos);
@@ -188,8 +189,8 @@ TEST_F(Lifecycle, ContractViolationsSayWhatToDoInstead) {
 }
 
 TEST_F(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+    CallLog log;  // outlives the world, whose teardown still reports
     World world;
-    CallLog log;
     auto* bad = world.CreateGameObject("bad")->AddComponent<Recorder>(log, "Bad");
     world.CreateGameObject("good")->AddComponent<Recorder>(log, "Good");
     bad->onUpdate = [] { throw std::runtime_error("boom"); };
@@ -202,8 +203,8 @@ TEST_F(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST_F(Lifecycle, ApplicationNotificationsReachEveryBehaviour) {
+    CallLog log;  // outlives the world, whose teardown still reports
     World world;
-    CallLog log;
     world.CreateGameObject("a")->AddComponent<Recorder>(log, "A");
     GameObject* off = world.CreateGameObject("off");
     off->AddComponent<Recorder>(log, "B")->enabled(false);
@@ -221,8 +222,8 @@ TEST_F(Lifecycle, ApplicationNotificationsReachEveryBehaviour) {
 }
 
 TEST_F(Lifecycle, SurvivorsKeepTheirStateAcrossLoads) {
+    CallLog log;  // outlives the world, whose teardown still reports
     World world;
-    CallLog log;
     int builds = 0;
     world.scenes().Register("Level", [&](World& w) {
         ++builds;
