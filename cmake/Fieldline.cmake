@@ -2,12 +2,17 @@
 
 set(FIELDLINE_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
-# fl_library(<target> DIRS <dir>... [DEPS ...]): a static library from every .cpp under the dirs.
+# fl_library(<target> DIRS <dir>... [FLAT_DIRS <dir>...] [DEPS ...]): a static library from
+# every .cpp under DIRS (recursively) and directly in FLAT_DIRS.
 function(fl_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_FLAT_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
