@@ -1,0 +1,52 @@
+#pragma once
+// The World's audio: the global pause and volume, the sources that are playing, and a record
+// of everything played, for tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "engine/math/Vector3.h"
+
+namespace fl {
+
+class AudioSource;
+
+enum class AudioPlayKind { Play, OneShot, ClipAtPoint };
+
+struct AudioPlayRecord {
+    std::string clip;        // clip name
+    float volume = 0;        // volume of the play: source volume, times the one-shot's scale
+    double time = 0;         // unscaled time of the play
+    int64_t frame = 0;
+    std::string source;      // name of the source's object
+    AudioPlayKind kind = AudioPlayKind::Play;
+    bool paused = false;     // AudioListener::pause was set: recorded but not heard
+};
+
+class AudioSystem : public WorldSystem {
+public:
+    explicit AudioSystem(World& world) : world_(world) {}
+    // Early in the input step, so a frame's Update sees sources advanced by that frame's time.
+    int Order() const override { return -900; }
+    void OnInput(World& world) override;
+
+    bool paused = false;
+    float volume = 1;
+
+    void Add(AudioSource& source);
+    void Remove(AudioSource& source);
+    void Record(const AudioSource& source, const std::string& clip, float volume, AudioPlayKind kind);
+
+    const std::vector<AudioPlayRecord>& played() const { return played_; }
+    // Plays of the named clip.
+    int CountPlayed(std::string_view clip) const;
+    void ClearRecord() { played_.clear(); }
+
+private:
+    World& world_;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioPlayRecord> played_;
+};
+
+}  // namespace fl
