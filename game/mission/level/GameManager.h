@@ -1,0 +1,287 @@
+#pragma once
+// The mission director of the gameplay scene: loads chapter, level and wave from the progress
+// store, shows the level and its two players, counts kills wave by wave, runs bomb levels, and
+// ends the level in a win (count-up, coin flight, payment, progress bar) or a loss. Players,
+// enemies, props and the HUD reach it through Instance.
+//
+// player1 is the pistol (female) character with the female camera and waypoints; player2 is
+// the sniper (male) character with the male ones.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Prefab.h"
+#include "game/mission/level/GameManagerRecords.h"
+#include "game/mission/level/LevelCatalog.h"
+#include "game/mission/level/LevelTypes.h"
+
+namespace fl {
+
+class AudioSource;
+class Animator;
+class Button;
+class CameraBrain;
+class DamageIndicatorManager;
+class Image;
+class SkinnedMeshRenderer;
+class Slider;
+class Text;
+class ThirdPersonController;
+class VirtualCamera;
+
+class GameManager : public Behaviour {
+public:
+    using Chapters = mission::Chapters;
+    using Levels = mission::Levels;
+    using Waves = mission::Waves;
+    using CameraAnglesForPlayer = mission::CameraAnglesForPlayer;
+
+    inline static Ref<GameManager> Instance;
+
+    // ---- level catalogue and players ----
+    std::vector<Chapters> chapters;
+    Ref<GameObject> player1;  // pistol, female
+    Ref<GameObject> player2;  // sniper, male
+    std::vector<std::shared_ptr<Material>> maleMaterial;    // by "CurrentMale"
+    std::vector<std::shared_ptr<Material>> femaleMaterial;  // by "CurrentFemale"
+    Ref<SkinnedMeshRenderer> maleMesh;
+    Ref<SkinnedMeshRenderer> femaleMesh;
+
+    // ---- HUD ----
+    Ref<GameObject> mainCanvas;
+    Ref<GameObject> controlsCanvas;
+    Ref<GameObject> shootBtn;
+    Ref<GameObject> shootBtnChildImage;
+    Ref<GameObject> reloadBtn;  // the weapons swap it with shootBtn during a reload
+    Ref<Text> txtCoins;
+    Ref<Text> txtTotalTarget;
+    Ref<Text> txtLevelNo;
+    Ref<Text> ammoText;
+    Ref<Image> targetImage;
+    Ref<GameObject> miniBossTargetImage;
+    std::shared_ptr<Sprite> enemyImage;
+    std::shared_ptr<Sprite> miniBossImage;
+    std::vector<Ref<GameObject>> keys;
+    Ref<GameObject> keyPanel;
+    Ref<GameObject> headshotFeedback;  // shown by the enemies on a head shot
+    std::shared_ptr<AudioClip> HeadShotClip;
+
+    // ---- cameras ----
+    Ref<CameraBrain> cameraBrain;
+    Ref<VirtualCamera> femaleCamera;
+    Ref<VirtualCamera> maleCamera;
+    Ref<DamageIndicatorManager> damageIndicatorManager;
+
+    // ---- sound ----
+    Ref<AudioSource> gameplayAudioSource;  // music
+    std::vector<Ref<AudioSource>> sfxSources;
+    Ref<AudioSource> voiceOverAudioSource;
+
+    // ---- enemies ----
+    std::vector<std::shared_ptr<Texture>> textures;        // enemy body skins
+    std::vector<std::shared_ptr<Texture>> textureForFace;  // face skins, parallel to textures
+    float alertRadius = 20;
+    float nextWaveDelayTime = 1.5f;  // copied from each wave as it starts
+
+    // ---- bomb levels ----
+    Ref<GameObject> rope;
+    Ref<GameObject> fireParticles;
+    Ref<GameObject> bombDiffuseText;
+    Ref<Slider> timerForBomb;
+    float totalTime = 10;
+    std::vector<Ref<GameObject>> guards;
+    std::vector<Ref<Transform>> guardTargetPos;  // parallel to guards
+    Ref<Transform> targetPosFemalePos;
+
+    // ---- level end screens ----
+    Ref<GameObject> levelComplete;
+    Ref<GameObject> levelFail;
+    Ref<GameObject> progressionPanel;
+    Ref<GameObject> loadingPanel;
+    Ref<Text> rewardText;
+    Ref<Text> killsText;
+    Ref<Text> headShotsText;
+    std::vector<Ref<Text>> coins;  // every coin-balance label of the scene
+    Ref<GameObject> coinParent;    // the coin-flight widget; its children are the icons
+    Ref<Transform> coinsTarget;
+    float coinDelayTimer = 1.5f;
+    float coinTextDelayTimer = 2.5f;
+    Ref<Transform> levelProgressParent;
+    Prefab levelProgressTemplate;  // child 0: done tick, child 1: highlight
+    Ref<fl::AudioSource> AudioSource;  // one-shots of the level end
+    std::shared_ptr<AudioClip> rewardCoinsClip;
+    std::shared_ptr<AudioClip> MissionCompleteClip;
+    std::shared_ptr<AudioClip> MissionFailClip;
+    std::shared_ptr<AudioClip> coinsHitSound;
+    std::shared_ptr<AudioClip> levelProgressBarSound;
+
+    // ---- in-level settings ----
+    Ref<GameObject> settingsScreen;
+    Ref<Slider> soundSlider;
+    Ref<Slider> sfxSlider;
+    Ref<Image> onBtnImg;
+    Ref<Image> offBtnImg;
+    Ref<Button> medKitButton;
+    Ref<Text> sliderValueText;
+
+    // ---- declared for the scene, read by nothing ----
+    bool allowTestLevel = false;
+    int testLevel = 0;
+    int testWave = 0;
+    std::vector<std::shared_ptr<ChapterData>> chapterData;
+    bool mmEveryLevel = false;
+    Ref<GameObject> stunEffect;
+    Ref<GameObject> winLevelComplete;
+    Ref<Image> keyHolderImage;
+    Ref<Text> txtLevelUpTotalCoins;
+    Ref<GameObject> weaponSwitch;
+    std::shared_ptr<AudioClip> WaveCompleteClip;
+    std::shared_ptr<AudioClip> concussionSound;
+    Ref<GameObject> adPanel;
+
+    // ---- run-time state ----
+    int currentChapter = 0;
+    int currentLevel = 0;
+    int currentWave = 0;
+    int waveCount = 0;
+    int reward = 0;  // coins earned in this level
+    int totalKills = 0;
+    int totalHeadshots = 0;
+    int currentKill = 0;
+    int totalTarget = 0;
+    int currentWaypointFemale = 0;
+    int currentWaypointMale = 0;
+    float remainingTime = 0;
+    bool startBombTimer = false;
+    std::vector<Ref<Animator>> guardAnim;
+    bool destinationReached = false;  // stop flag of the guard routines
+    bool showTutorial = true;
+    bool showCutScene = false;
+    int _counter = 0;  // coin icons
+    std::vector<Vector3> InitialPos;
+    std::vector<Quaternion> InitialRotation;
+    std::vector<Ref<GameObject>> chapterLevelBarObj;
+
+    // The controlled player and its controller.
+    GameObject* ActivePlayer() const { return activePlayer_.get(); }
+    ThirdPersonController* ActivePlayerTPC() const;
+
+    // ---- lifecycle ----
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnLowMemory() override;
+
+    // ---- called by players, enemies, props and the HUD ----
+    void EnemyKilled();
+    void SetPlayerDestination();
+    void UpdateWayPointIndex();
+    void SetPlayerCameraTarget();
+    void AlertNearbyEnemies();
+    GameObject* GetCurrentPlayer() const;
+    void ActiveCanvases(bool val);
+    void SaveLockData();
+    void ShowHideFireButton(bool val);
+    void UpdateAmmo(int amount);
+    void PlayVoiceOver(WeaponType voiceOverType);
+    bool AskingForHelp() const;
+    void OnShootButtonDown();
+    void OnShootButtonUp();
+    void RemoteFetchData();
+    template <class Info>
+    void OnImpact(const Info&) {}
+
+    // ---- waves ----
+    void InitWave(int waveNumber);
+    void EnableObjectsInWave();
+    void InitPlayers();
+    void SwitchControls();
+    void EndingScene();
+    void DelayVoiceOver();
+
+    // ---- level end ----
+    void LevelComplete();
+    void LevelCompleteAfterKeyPanel();
+    void LevelFail();
+    void ClaimRewardAdButton();
+    void HandleRewardResult(bool userReward);
+    void NextLevel(bool isButtonCall);
+    void Retry();
+    void GoHome(std::string_view screenName);
+    void GoToShop(std::string_view screenName);
+    void GoToShopDirect(std::string_view screenName);
+    void UpdateCoins(int coinsToAdd);
+    void StartCoinsAnim();
+    void SpawnLevelProgress();
+    void ResetCoins();
+
+    // ---- in-level settings ----
+    void SettingsScreen();
+    void CloseSettingsScreen();
+    void SettingsScreenOff();
+    void PauseGame();
+    void ResumeGame();
+    void ToggleHaptics(int hapticsToggle);
+    void HapticsUI();
+    void ChangeSoundSettings();
+    void ChangeSFX();
+    void ChangeQualitySettings(int quality);
+    void MedKitButtonOnOFF();
+    void HealthRewardAdButton();
+    void HealthRewardResult(bool userReward);
+    void OnSliderValueChange(float aimSpeed);
+
+    // ---- queries (null / empty when the index names nothing) ----
+    Levels* CurrentLevelData();
+    Waves* CurrentWaveData();
+    // Coins paid into the balance for this level result so far.
+    int64_t rewardPaid() const { return rewardPaid_; }
+    bool levelCompleteStarted() const { return winStarted_; }
+
+private:
+    void HideEverything();
+    void LoadProgress();
+    void StartLevel();
+    void DistinctSkins(GameObject& waveObject);
+    void WalkAlong(GameObject* player, const std::vector<Ref<Transform>>& list, int index, bool walk);
+    void PlacePlayer(const Ref<GameObject>& player, const Ref<Transform>& start);
+    void BombGoesOff();
+    void QueueNextWave(int waveIndex);
+    void PayOwed(int64_t target);
+    void DesignEvent(const std::string& id);
+    void MetricaPath(std::vector<std::string> path);
+    void LeaveTo(std::string_view sceneName);
+    std::string LevelTag() const;  // "Level{n}" with the 1-based level
+    std::string WaveTag() const;   // "Wave{n}" with the 1-based wave
+
+    Routine LevelCompleteContinued();
+    Routine DelayAnim();
+    Routine NextWaveRoutine(int waveIndex);
+    Routine IStartMovement(Ref<GameObject> guard);
+    Routine LeaveRoutine();
+    Routine FailRoutine();
+
+    Ref<GameObject> activePlayer_;
+    bool inert_ = false;               // a second director: does nothing
+    std::vector<bool> waveStarted_;    // per wave of the current level
+    RoutineHandle nextWaveHandle_;     // at most one pending next wave
+    bool winStarted_ = false;
+    int64_t rewardPaid_ = 0;
+};
+
+}  // namespace fl
