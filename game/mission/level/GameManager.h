@@ -85,9 +85,9 @@ public:
     Ref<DamageIndicatorManager> damageIndicatorManager;
 
     // ---- sound ----
-    Ref<AudioSource> gameplayAudioSource;  // music
-    std::vector<Ref<AudioSource>> sfxSources;
-    Ref<AudioSource> voiceOverAudioSource;
+    Ref<fl::AudioSource> gameplayAudioSource;  // music
+    std::vector<Ref<fl::AudioSource>> sfxSources;
+    Ref<fl::AudioSource> voiceOverAudioSource;
 
     // ---- enemies ----
     std::vector<std::shared_ptr<Texture>> textures;        // enemy body skins
@@ -120,7 +120,9 @@ public:
     float coinTextDelayTimer = 2.5f;
     Ref<Transform> levelProgressParent;
     Prefab levelProgressTemplate;  // child 0: done tick, child 1: highlight
-    Ref<fl::AudioSource> AudioSource;  // one-shots of the level end
+    // One-shots of the level end. Named as the scene knows it, so inside this class the type
+    // is spelt fl::AudioSource.
+    Ref<fl::AudioSource> AudioSource;
     std::shared_ptr<AudioClip> rewardCoinsClip;
     std::shared_ptr<AudioClip> MissionCompleteClip;
     std::shared_ptr<AudioClip> MissionFailClip;
