@@ -2,9 +2,9 @@
 // Plays clips, headless: it knows what it plays and for how long, and every play lands in the
 // World's audio record. A clip plays for its length in real (unscaled) time, divided by
 // |pitch|, unless it loops; nothing advances while AudioListener::pause() is set. One-shots
-// overlap the source's own clip and are not stopped by Stop (as on the real engine).
-// Disabling the source or deactivating its object stops it; playOnAwake plays the clip
-// whenever it is enabled.
+// overlap the source's own clip; Stop and Pause act on both. Playing a disabled source is
+// refused with a warning. Disabling the source or deactivating its object stops it;
+// playOnAwake plays the clip whenever it is enabled.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,7 +57,7 @@ private:
         double remaining;
         int64_t startedFrame;
     };
-    double Duration() const;
+    void PlayAs(int kind);
     bool playing_ = false;
     bool paused_ = false;
     double position_ = 0;

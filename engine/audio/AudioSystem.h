@@ -3,6 +3,7 @@
 // of everything played, for tests.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -46,6 +47,7 @@ public:
 private:
     World& world_;
     std::vector<AudioSource*> sources_;
+    std::vector<AudioSource*> snapshot_;
     std::vector<AudioPlayRecord> played_;
 };
 

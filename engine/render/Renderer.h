@@ -22,7 +22,8 @@ public:
 
     // This renderer's instances (made on first call; empty entries stay empty).
     const MaterialList& materials();
-    // Assigns the list as this renderer's own; later materials() calls do not copy them.
+    // Assigns the list as sharedMaterials(list) does: the next materials() call copies them,
+    // so a material assigned to several renderers is never changed through one of them.
     void materials(MaterialList list);
     std::shared_ptr<Material> material();
     void material(std::shared_ptr<Material> m);

@@ -29,6 +29,9 @@ public:
     virtual bool HandlesDown() const { return true; }
     virtual bool HandlesClick() const { return true; }
     virtual bool HandlesDrag() const { return false; }
+    // Drags begin once the pointer moved the system's threshold from the press; a slider
+    // follows the finger from the first movement.
+    virtual bool UsesDragThreshold() const { return true; }
 
     virtual void OnPointerEnter(const PointerEventData&) {}
     virtual void OnPointerExit(const PointerEventData&) {}

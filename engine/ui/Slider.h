@@ -34,6 +34,7 @@ public:
     void direction(Direction d);
 
     bool HandlesDrag() const override { return true; }
+    bool UsesDragThreshold() const override { return false; }
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
@@ -50,6 +51,7 @@ private:
     float maxValue_ = 1;
     bool wholeNumbers_ = false;
     Direction direction_ = Direction::LeftToRight;
+    Vector2 handleOffset_;  // where on the handle the press began, so pressing it does not jump
 };
 
 }  // namespace fl

@@ -35,6 +35,7 @@ struct UIClickRecord {
     Ref<GameObject> target;
     Vector2 position;
     int pointerId = -1;
+    bool handled = true;  // false when the target is a selectable that was not interactable
 };
 
 class UISystem : public WorldSystem {
@@ -76,7 +77,10 @@ private:
     struct Pointer {
         int id = -1;
         bool down = false;
-        bool seen = false;  // present at this input step
+        bool seen = false;   // present at this input step
+        bool ended = false;  // lifted (or lost) at the step of `frame`
+        int64_t frame = 0;   // the input step that last saw it
+        int clickCount = 0;
         Vector2 position;
         Vector2 pressPosition;
         Ref<GameObject> enter;  // hovered handler object
@@ -86,10 +90,9 @@ private:
         bool dragging = false;
         bool overUI = false;
     };
-    enum class Phase { Began, Held, Ended };
-
-    Pointer& PointerFor(int id);
-    void Process(Pointer& p, Phase phase, Vector2 position, Vector2 delta);
+    Pointer& PointerFor(int id, bool& fresh);
+    void Press(Pointer& p, Vector2 position, Vector2 delta);
+    void Move(Pointer& p, Vector2 position, Vector2 delta);
     void Release(Pointer& p, Vector2 position, Vector2 delta, bool canceled);
     void SetEnter(Pointer& p, GameObject* handlerObject, const PointerEventData& e);
     PointerEventData EventFor(const Pointer& p, Vector2 position, Vector2 delta) const;
