@@ -24,6 +24,9 @@ public:
     Ref<Image> HealthImage;
     // The bar has emptied.
     bool _isDead = false;
+    // The fade-out time the last hit asked of the blood splash (1.5 s over 50 damage, else
+    // 0.5 s); the splash's fade component reads it.
+    float bloodFadeOutDuration = 0;
 
     virtual void HitEffect() {}
     virtual void Die() {}

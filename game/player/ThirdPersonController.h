@@ -139,6 +139,7 @@ private:
     void ResetBodyForMovement();
     void FreezeBody();
     void HandleDestinationReached();
+    void StartCoverSlide();
     void SpawnBulletTrail();
     // Ends the aim and fire routines and the cover slide (snapping it to its target). The
     // walk, help, move-to-next and reload routines go on.
@@ -155,6 +156,7 @@ private:
     Routine ReloadRoutine();
     Routine DeactivateBulletAfterTime(Ref<GameObject> bullet, float seconds);
 
+    RoutineHandle movement_;
     RoutineHandle aimRoutine_;
     RoutineHandle fireRoutine_;
     RoutineHandle coverSlide_;
