@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +87,8 @@ private:
     ServiceBackend backend_;
     TelemetryRecorder telemetry_;
     Random jitter_{0x5eed};
-    std::vector<Job> jobs_;  // main thread only
+    mutable std::mutex jobsMutex_;  // a background continuation may schedule too
+    std::vector<Job> jobs_;
     uint64_t nextSequence_ = 0;
     size_t completedJobs_ = 0;
     uint64_t completionHash_ = 0;

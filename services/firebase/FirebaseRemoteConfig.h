@@ -95,16 +95,19 @@ public:
     explicit FirebaseRemoteConfig(ServicesSystem& services);
 
 private:
+    using Values = std::map<std::string, std::string, std::less<>>;
+    Task<> StartFetch(int64_t cacheExpirationMs);
+    bool ActivateNow();
+    ConfigValue Lookup(std::string_view key) const;
+
     ServicesSystem* services_;
     mutable std::mutex mutex_;  // completions run on the worker thread
-    std::map<std::string, std::string, std::less<>> active_;
-    std::map<std::string, std::string, std::less<>> defaults_;
-    std::optional<std::map<std::string, std::string, std::less<>>> fetched_;  // not yet activated
-    int64_t fetchedAtMs_ = 0;
-    int64_t activeFetchedAtMs_ = -1;
+    Values active_;
+    Values defaults_;
+    std::optional<Values> fetched_;  // fetched, not yet activated
     std::optional<int64_t> lastSuccessMs_;
     ConfigInfo info_;
-    int fetchCount_ = 0;  // fetches that asked the backend
+    int fetchCount_ = 0;  // fetches that asked the server
 };
 
 }  // namespace fl::firebase
