@@ -1,0 +1,94 @@
+#pragma once
+// A character that walks the navmesh. SetDestination plans the whole path before it returns
+// (pathPending is never true afterwards), so remainingDistance can be checked in the same
+// call. The agent owns its position while enabled: it moves its transform every frame on
+// scaled time, and the transform follows it even when physics would move the object. To
+// teleport an enabled agent call Warp; a transform moved by hand is put back.
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
+#include "engine/navigation/NavPathStatus.h"
+
+namespace fl {
+
+class NavMeshSystem;
+
+class NavMeshAgent : public Behaviour {
+public:
+    // ---- steering (refused with a logged error when negative or not a number) ----
+    float speed() const { return speed_; }  // top speed, m/s
+    void speed(float metresPerSecond);
+    float acceleration() const { return acceleration_; }  // m/s², also the braking rate
+    void acceleration(float metresPerSecondSquared);
+    float angularSpeed() const { return angularSpeed_; }  // degrees/s turning toward the velocity
+    void angularSpeed(float degreesPerSecond);
+    float stoppingDistance() const { return stoppingDistance_; }  // stops this far from the end
+    void stoppingDistance(float metres);
+    float baseOffset() const { return baseOffset_; }  // the transform sits this far above the mesh
+    void baseOffset(float metres);
+    bool updatePosition() const { return updatePosition_; }
+    void updatePosition(bool value) { updatePosition_ = value; }
+    bool updateRotation() const { return updateRotation_; }
+    void updateRotation(bool value) { updateRotation_ = value; }
+
+    // ---- orders ----
+    // Plans a path to the nearest mesh point to `target`. False (logged) when there is no
+    // mesh, the agent is not on it, or nothing lies within the search extents of the target;
+    // then the agent has no path. A partial path returns true and walks to the closest point.
+    bool SetDestination(const Vector3& target);
+    void ResetPath();
+    // Moves the agent to the nearest mesh point to `position`, dropping its path.
+    bool Warp(const Vector3& position);
+    // Holds position while true; the path is kept and resumed when cleared.
+    bool isStopped() const { return isStopped_; }
+    void isStopped(bool value);
+
+    // ---- state ----
+    bool pathPending() const { return false; }  // paths are planned inside SetDestination
+    bool hasPath() const { return hasPath_; }
+    // Along the path from the agent to its end; infinity with no path.
+    float remainingDistance() const { return remainingDistance_; }
+    Vector3 velocity() const { return velocity_; }
+    Vector3 destination() const { return destination_; }  // the destination as placed on the mesh
+    Vector3 steeringTarget() const { return steeringTarget_; }  // the corner walked toward
+    NavPathStatus pathStatus() const { return pathStatus_; }
+    bool isOnNavMesh() const { return onMesh_; }
+    // The simulated position on the mesh; the transform is this plus baseOffset when
+    // updatePosition is set.
+    Vector3 nextPosition() const { return position_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavMeshSystem;
+    void ClearPathState();
+    bool Registered() const { return system_ != nullptr; }
+
+    float speed_ = 3.5f;
+    float acceleration_ = 8.0f;
+    float angularSpeed_ = 120.0f;
+    float stoppingDistance_ = 0.0f;
+    float baseOffset_ = 0.0f;
+    bool updatePosition_ = true;
+    bool updateRotation_ = true;
+    bool isStopped_ = false;
+
+    bool hasPath_ = false;
+    bool onMesh_ = false;
+    bool warnedOffMesh_ = false;  // one warning per stay off the mesh, not one per call
+    float remainingDistance_ = std::numeric_limits<float>::infinity();
+    Vector3 velocity_;
+    Vector3 destination_;
+    Vector3 steeringTarget_;
+    Vector3 position_;
+    NavPathStatus pathStatus_ = NavPathStatus::no_path;
+    uint64_t writtenVersion_ = 0;  // the transform's version after our last write
+
+    NavMeshSystem* system_ = nullptr;  // set while enabled and registered
+    int slot_ = -1;                    // the system's per-agent Detour state
+};
+
+}  // namespace fl
