@@ -154,7 +154,7 @@ AssetCatalog::Entry* AssetCatalog::Lookup(std::string_view name, std::string_vie
         return nullptr;
     }
     if (it->second.kind != kind) {
-        Log::Error("asset '" + std::string(name) + "' is a " + it->second.kind + ", not a " + std::string(kind));
+        Log::Error("asset '" + std::string(name) + "' is of kind " + it->second.kind + ", not " + std::string(kind));
         return nullptr;
     }
     return &it->second;
@@ -176,7 +176,7 @@ void AssetCatalog::ReportTaken(std::string_view name) {
 }
 
 void AssetCatalog::ReportWrongType(std::string_view name, std::string_view kind) {
-    Log::Error("asset '" + std::string(name) + "' is not a " + std::string(kind));
+    Log::Error("asset '" + std::string(name) + "' is not of kind " + std::string(kind));
 }
 
 std::string AssetCatalog::KindOf(std::string_view name) const {

@@ -63,9 +63,10 @@ class AssetCatalog : public WorldSystem {
 public:
     explicit AssetCatalog(World& world);
 
-    // The catalogue of the current World (created on first use); FL_EXPECTs a World.
+    // The catalogue of the current World (created on first use). Without a World it is a
+    // contract violation (create the World first) and the result is null.
     static AssetCatalog* Current();
-    // Typed lookup in the current World's catalogue; null (logged) without a World.
+    // Typed lookup in the current World's catalogue.
     template <class T>
     static std::shared_ptr<T> Load(std::string_view name) {
         AssetCatalog* c = Current();
