@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -187,7 +188,6 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void OnLowMemory() override;
 
     // ---- called by players, enemies, props and the HUD ----
     void EnemyKilled();
@@ -205,6 +205,7 @@ public:
     void OnShootButtonDown();
     void OnShootButtonUp();
     void RemoteFetchData();
+    // The damage indicator's impact callback; nothing to do.
     template <class Info>
     void OnImpact(const Info&) {}
 
@@ -265,9 +266,10 @@ private:
     void BombGoesOff();
     void QueueNextWave(int waveIndex);
     void PayOwed(int64_t target);
+    void AddCoins(int64_t amount);
     void DesignEvent(const std::string& id);
     void MetricaPath(std::vector<std::string> path);
-    void LeaveTo(std::string_view sceneName);
+    void LeaveToShop(std::string_view screenName);
     std::string LevelTag() const;  // "Level{n}" with the 1-based level
     std::string WaveTag() const;   // "Wave{n}" with the 1-based wave
 
@@ -279,10 +281,12 @@ private:
     Routine FailRoutine();
 
     Ref<GameObject> activePlayer_;
+    ScopedConnection lowMemory_;
     bool inert_ = false;               // a second director: does nothing
     std::vector<bool> waveStarted_;    // per wave of the current level
     RoutineHandle nextWaveHandle_;     // at most one pending next wave
     bool winStarted_ = false;
+    bool failStarted_ = false;
     int64_t rewardPaid_ = 0;
 };
 

@@ -18,6 +18,8 @@ public:
     Ref<Collider> target;
     // What a hit does, bound by the scene builder (e.g. a prop's OnHit).
     std::function<void()> onShotHit;
+    // Reacts to the first hit only, then disables itself.
+    bool onlyOnce = true;
 
     void Awake() override;
     void OnEnable() override;

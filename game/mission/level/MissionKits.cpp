@@ -1,0 +1,27 @@
+#include "game/mission/level/MissionKits.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/kits/CameraBrain.h"
+#include "engine/kits/VirtualCamera.h"
+
+namespace fl::mission_kits {
+
+void SwitchCamera(const Ref<CameraBrain>& brain, const Ref<VirtualCamera>& femaleCamera,
+                  const Ref<VirtualCamera>& maleCamera, bool pistolControlled, float blendSeconds) {
+    if (brain) brain->defaultBlend = CameraBlendDefinition{CameraBlendStyle::EaseInOut, blendSeconds};
+    if (femaleCamera) femaleCamera->gameObject().SetActive(pistolControlled);
+    if (maleCamera) maleCamera->gameObject().SetActive(!pistolControlled);
+}
+
+void FollowDamageIndicator(const Ref<DamageIndicatorManager>& manager, GameObject* player) {
+    // The indicator kit is not in the engine yet; its local player follows once it is.
+    (void)manager;
+    (void)player;
+}
+
+void PlayHaptic(std::string_view preset) {
+    // The haptics kit is not in the engine yet.
+    (void)preset;
+}
+
+}  // namespace fl::mission_kits
