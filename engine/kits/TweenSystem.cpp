@@ -106,14 +106,13 @@ void TweenSystem::Startup(TweenState& s) {
 
 void TweenSystem::Apply(TweenState& s) {
     if (!s.driver) return;
+    // At the very end (or with no duration) the last loop has run its whole length.
     double fraction = 1;
     int64_t loop = std::max(s.loops, 1) - 1;
     if (s.duration > 0 && s.position < s.Total()) {
         const double q = s.position / s.duration;
         loop = static_cast<int64_t>(std::floor(q));
         fraction = q - static_cast<double>(loop);
-    } else if (s.duration > 0 && s.loops < 0) {
-        loop = 0;
     }
     if (s.loopType == LoopType::Yoyo && loop % 2 == 1) fraction = 1 - fraction;
     Write(s, EvaluateEase(s.ease, static_cast<float>(fraction)));
