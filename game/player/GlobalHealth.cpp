@@ -1,6 +1,7 @@
 #include "game/player/GlobalHealth.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/kits/Haptics.h"
 #include "engine/ui/Image.h"
 #include "game/mission/PrefsKeys.h"
 
@@ -10,9 +11,7 @@ void GlobalHealth::TakeDamage(float damageAmount) {
     health -= damageAmount;
     HitEffect();
     if (gameObject().CompareTag("Player")) {
-        if (prefs::Get(prefs::kHapticsStatus) == 1) {
-            // The haptics preset "SoftImpact" plays here once the haptics kit is in.
-        }
+        if (prefs::Get(prefs::kHapticsStatus) == 1) Haptics::Play(HapticPreset::SoftImpact);
         if (Image* blood = bloodImage.get()) {
             bloodFadeOutDuration = damageAmount > 50 ? 1.5f : 0.5f;
             blood->gameObject().SetActive(true);
