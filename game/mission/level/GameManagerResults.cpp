@@ -1,0 +1,312 @@
+// The end of a level: the win sequence with its count-up, coin flight, payment and chapter
+// progress bar, the doubled reward, the loss sequence, and the exits that leave the scene.
+//
+// The level's reward is kept in a small ledger (rewardPaid_) so it reaches the balance exactly
+// once whatever route the player takes: the coin flight and a shop exit each pay what is
+// still owed up to `reward`, the doubled claim brings the total to twice the reward, and
+// leaving through NextLevel or GoHome after a win pays what is still owed (a quick
+// "No thanks" must not lose the coins).
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/kits/Tween.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/mission/GlobalValue.h"
+#include "game/mission/PrefsKeys.h"
+#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionKits.h"
+
+namespace fl {
+
+namespace {
+
+constexpr std::string_view kMenuScene = "Menu";
+
+void SetActive(const Ref<GameObject>& object, bool value) {
+    if (object) object->SetActive(value);
+}
+
+void PlayOnce(const Ref<fl::AudioSource>& source, const std::shared_ptr<AudioClip>& clip, float volume = 1) {
+    if (source && clip) source->PlayOneShot(clip, volume);
+}
+
+bool HapticsOn() { return prefs::Get(prefs::kHapticsStatus) == 1; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- win
+
+void GameManager::LevelComplete() { LevelCompleteAfterKeyPanel(); }
+
+void GameManager::LevelCompleteAfterKeyPanel() {
+    if (inert_) return;
+    // A level run is won once: a second arrival (the last wave and a complete trigger) would
+    // advance the stored level twice and pay the reward again.
+    if (winStarted_) {
+        Log::Warning("GameManager: the level is already complete; a second LevelComplete is ignored", this);
+        return;
+    }
+    winStarted_ = true;
+
+    // 1. Advance from the level actually played (the clamped one).
+    Levels* level = CurrentLevelData();
+    const int lastLevel = chapters.empty() ? 0 : static_cast<int>(chapters[currentChapter].levels.size()) - 1;
+    GlobalValue::CurrentLevel(level && currentLevel < lastLevel ? currentLevel + 1 : 0);
+
+    SpawnLevelProgress();
+    if (HapticsOn()) mission_kits::PlayHaptic("Success");
+
+    SetActive(mainCanvas, true);
+    SetActive(progressionPanel, false);
+    SetActive(controlsCanvas, false);
+
+    if (rewardText) rewardText->text.clear();
+    if (killsText) killsText->text = std::to_string(totalTarget);
+    if (headShotsText) headShotsText->text = std::to_string(totalHeadshots);
+
+    if (gameObject().activeInHierarchy()) StartRoutine(LevelCompleteContinued());
+}
+
+// Counts the label up in tens, one short wait and tick per fifty; it ends on the largest
+// multiple of ten not above the reward (95 shows 90; 95 is what is paid).
+Routine GameManager::LevelCompleteContinued() {
+    co_await WaitForSeconds{1.25f};
+    for (int64_t i = 0; i <= reward; i += 10) {
+        if (i % 50 == 0) {
+            co_await WaitForSeconds{0.01f};
+            if (HapticsOn()) mission_kits::PlayHaptic("Selection");
+            PlayOnce(AudioSource, rewardCoinsClip, prefs::Get(prefs::kSfxVolume, prefs::kSfxVolumeDefaultGameplay));
+        }
+        if (rewardText) rewardText->text = std::to_string(i);
+    }
+    PlayOnce(AudioSource, MissionCompleteClip);
+    SetActive(levelComplete, true);
+    // The interstitial at LevelComplete arrives with the ads manager.
+    DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete");
+    MetricaPath({LevelTag(), "Completed"});
+    StartRoutine(DelayAnim());
+}
+
+void GameManager::StartCoinsAnim() {
+    if (gameObject().activeInHierarchy()) StartRoutine(DelayAnim());
+}
+
+void GameManager::ResetCoins() {
+    if (!coinParent) return;
+    Transform& widget = coinParent->transform();
+    if (auto* rect = dynamic_cast<RectTransform*>(&widget)) rect->anchoredPosition({-22, -125});
+    const int icons = std::min({_counter, widget.childCount(), static_cast<int>(InitialPos.size()),
+                                static_cast<int>(InitialRotation.size())});
+    for (int i = 0; i < icons; ++i) widget.GetChild(i)->SetPositionAndRotation(InitialPos[i], InitialRotation[i]);
+    coinParent->SetActive(false);
+}
+
+Routine GameManager::DelayAnim() {
+    co_await WaitForSeconds{coinDelayTimer};
+    ResetCoins();
+    if (coinParent && coinsTarget) {
+        coinParent->SetActive(true);
+        Transform& widget = coinParent->transform();
+        const Vector3 target = coinsTarget->position();
+        const int icons = std::min(_counter, widget.childCount());
+        Ref<GameManager> self(this);
+        for (int k = 0; k < icons; ++k) {
+            Transform& coin = *widget.GetChild(k);
+            const float d = 0.1f * static_cast<float>(k);
+            Tween::Scale(coin, 1.f, 0.3f).SetDelay(d).SetEase(Ease::OutBack);
+            Tween::Move(coin, target, 1.f).SetDelay(d + 0.5f).SetEase(Ease::InBack).OnComplete([self] {
+                if (self) PlayOnce(self->AudioSource, self->coinsHitSound);
+            });
+            Tween::Rotate(coin, Quaternion::identity, 0.5f).SetDelay(d + 0.5f).SetEase(Ease::Flash);
+            Tween::Scale(coin, 0.f, 0.3f).SetDelay(d + 1.8f).SetEase(Ease::OutBack);
+        }
+    } else if (coinParent) {
+        coinParent->SetActive(true);
+    }
+    co_await WaitForSeconds{coinTextDelayTimer};
+    PayOwed(reward);
+}
+
+void GameManager::PayOwed(int64_t target) {
+    const int64_t owed = target - rewardPaid_;
+    if (owed <= 0) return;
+    rewardPaid_ += owed;
+    AddCoins(owed);
+}
+
+// 64-bit sum, saturated to what the stored int can hold.
+void GameManager::AddCoins(int64_t amount) {
+    const int64_t balance = static_cast<int64_t>(GlobalValue::TotalCoins()) + amount;
+    GlobalValue::TotalCoins(static_cast<int>(std::clamp<int64_t>(balance, INT_MIN, INT_MAX)));
+    const std::string text = std::to_string(GlobalValue::TotalCoins());
+    for (auto& label : coins)
+        if (label) label->text = text;
+    if (txtCoins) txtCoins->text = text;
+}
+
+void GameManager::UpdateCoins(int coinsToAdd) { AddCoins(coinsToAdd); }
+
+void GameManager::SpawnLevelProgress() {
+    const int c = GlobalValue::CurrentLevel();
+    const int chapter = chapters.empty() ? 0 : std::clamp(GlobalValue::CurrentChapter(), 0, static_cast<int>(chapters.size()) - 1);
+    const int n = chapters.empty() ? 0 : static_cast<int>(chapters[chapter].levels.size());
+    if (!levelProgressParent) return;
+
+    for (Transform* child : levelProgressParent->children()) Destroy(&child->gameObject());
+    chapterLevelBarObj.clear();
+    if (!levelProgressTemplate) {
+        if (n > 0) Log::Warning("GameManager: no progress-bar mark template; the chapter bar stays empty", this);
+        return;
+    }
+    for (int i = 0; i < n; ++i) chapterLevelBarObj.emplace_back(Instantiate(levelProgressTemplate, levelProgressParent.get()));
+
+    auto part = [&](int mark, int child) -> Transform* {
+        if (mark < 0 || mark >= static_cast<int>(chapterLevelBarObj.size()) || !chapterLevelBarObj[mark]) return nullptr;
+        Transform& t = chapterLevelBarObj[mark]->transform();
+        return child < t.childCount() ? t.GetChild(child) : nullptr;
+    };
+    auto tick = [&](int mark, bool shown) {
+        if (Transform* t = part(mark, 0)) t->gameObject().SetActive(shown);
+    };
+    const Vector3 highlighted{1.1f, 1.3f, 1.1f};
+
+    if (n > 0) {
+        tick(0, false);
+        if (Transform* h = part(0, 1)) Tween::Scale(*h, highlighted, 0.1f).SetEase(Ease::OutQuad);
+    }
+    for (int i = 0; i < c - 1 && i < n; ++i) {
+        tick(i, true);
+        if (Transform* h = part(i, 1)) Tween::Scale(*h, 0.f, 0.5f).SetEase(Ease::OutQuad);
+    }
+    if (c >= 1) {
+        tick(c - 1, true);
+        if (Transform* h = part(c - 1, 1)) Tween::Scale(*h, 0.f, 0.3f).SetDelay(1.5f).SetEase(Ease::OutQuad);
+    }
+    if (c >= 0 && c < n) {
+        if (Transform* h = part(c, 1)) {
+            Ref<GameManager> self(this);
+            Tween::Scale(*h, highlighted, 0.2f).SetDelay(1.5f).SetEase(Ease::OutQuad).OnComplete([self] {
+                if (self) PlayOnce(self->AudioSource, self->levelProgressBarSound);
+            });
+        }
+    }
+}
+
+// ---------------------------------------------------------------- doubled reward
+
+void GameManager::ClaimRewardAdButton() {
+    DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete:Claim");
+    MetricaPath({LevelTag(), "Complete", "Claim"});
+    // The rewarded advert (and its HandleRewardResult callback) arrives with the ads manager.
+}
+
+void GameManager::HandleRewardResult(bool userReward) {
+    if (!userReward) return;
+    DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete:ClaimClaimed");
+    MetricaPath({LevelTag(), "Complete", "ClaimClaimed"});
+    PayOwed(2 * static_cast<int64_t>(reward));
+    UpdateCoins(0);
+    NextLevel(false);
+}
+
+// ---------------------------------------------------------------- exits
+
+void GameManager::NextLevel(bool isButtonCall) {
+    if (!chapters.empty()) {
+        for (auto& level : chapters[currentChapter].levels) {
+            SetActive(level.levelObject, false);
+            for (auto& wave : level.waves) SetActive(wave.waveObject, false);
+        }
+    }
+    if (winStarted_) PayOwed(reward);
+    if (gameObject().activeInHierarchy()) StartRoutine(LeaveRoutine());
+    if (isButtonCall) {
+        DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete:NoThanks");
+        MetricaPath({LevelTag(), "NoThanks"});
+    }
+}
+
+Routine GameManager::LeaveRoutine() {
+    co_await NextFrame{};
+    SetActive(loadingPanel, true);
+    co_await WaitForSeconds{1};
+    SceneManager::Get().LoadSceneAsync(kMenuScene);
+}
+
+void GameManager::Retry() {
+    SceneManager& scenes = SceneManager::Get();
+    scenes.LoadScene(scenes.GetActiveScene().name);
+    DesignEvent("MainMenu:Play:" + LevelTag() + ":Fail:Retry");
+    MetricaPath({LevelTag(), "Fail", "Retry"});
+    // The interstitial at Retry arrives with the ads manager.
+}
+
+void GameManager::GoHome(std::string_view screenName) {
+    SetActive(loadingPanel, true);
+    Time::timeScale(1);
+    if (winStarted_) PayOwed(reward);
+    SceneManager::Get().LoadSceneAsync(kMenuScene);
+    const std::string screen(screenName);
+    if (screenName == "Settings")
+        DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":" + screen + "Home");
+    else
+        DesignEvent("MainMenu:Play:" + LevelTag() + ":" + screen + ":Home");
+    MetricaPath({LevelTag(), WaveTag(), screen, "Home"});
+    // The interstitial at Home and hiding the medium rectangle arrive with the ads manager.
+}
+
+void GameManager::GoToShop(std::string_view screenName) {
+    SetActive(loadingPanel, true);
+    prefs::Set(prefs::kGoToShop, 0);
+    prefs::Set(prefs::kForcedUpgrade, 1);
+    LeaveToShop(screenName);
+}
+
+void GameManager::GoToShopDirect(std::string_view screenName) {
+    SetActive(loadingPanel, true);
+    prefs::Set(prefs::kGoToShop, 1);
+    prefs::Set(prefs::kForcedUpgrade, 0);
+    LeaveToShop(screenName);
+}
+
+void GameManager::LeaveToShop(std::string_view screenName) {
+    Time::timeScale(1);
+    SceneManager::Get().LoadScene(kMenuScene);
+    const std::string screen(screenName);
+    DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":" + screen + ":Shop");
+    MetricaPath({LevelTag(), WaveTag(), screen, "Home"});
+    // Hiding the medium rectangle arrives with the ads manager.
+    PayOwed(reward);
+}
+
+// ---------------------------------------------------------------- loss
+
+void GameManager::LevelFail() {
+    if (inert_) return;
+    // Both players can fall in one run (the bomb takes player1 while player2 fights): the
+    // fail screen and its events come once.
+    if (failStarted_) return;
+    failStarted_ = true;
+    if (World* world = World::Current())
+        for (EnemyAI* enemy : world->FindObjectsOfType<EnemyAI>()) enemy->SetEnemyIdle();
+    if (gameObject().activeInHierarchy()) StartRoutine(FailRoutine());
+}
+
+Routine GameManager::FailRoutine() {
+    SetActive(controlsCanvas, false);
+    co_await WaitForSeconds{2.1f};
+    SetActive(levelFail, true);
+    PlayOnce(AudioSource, MissionFailClip);
+    DesignEvent("MainMenu:Play:" + LevelTag() + ":Fail");
+    MetricaPath({LevelTag(), "Fail"});
+}
+
+}  // namespace fl
