@@ -125,6 +125,9 @@ struct PendingEvent {
     Collider* colliderA;
     Collider* colliderB;
     ObjectId idA, idB;
+    GameObject* ownerA;  // the body's object when it is not the collider's, else null
+    GameObject* ownerB;
+    ObjectId ownerIdA, ownerIdB;
     bool trigger;
     Vector3 point, normal;  // normal from b towards a
     Vector3 velocityA, velocityB;
@@ -251,12 +254,9 @@ struct PhysicsWorld::Impl {
     void Deliver();
     // Every behaviour on the collider's object, and on its body's object when that is another.
     template <class F>
-    void Notify(Collider& self, F&& call) {
-        GameObject& own = self.gameObject();
-        GameObject* bodyObject = nullptr;
-        const ColliderSlot& s = colliders[self.handle_];
-        if (s.body >= 0 && &bodies[s.body].rb->gameObject() != &own) bodyObject = &bodies[s.body].rb->gameObject();
-        for (GameObject* go : {&own, bodyObject}) {
+    void Notify(Collider& self, GameObject* owner, ObjectId ownerId, F&& call) {
+        if (owner && world.Resolve(ownerId) != owner) owner = nullptr;
+        for (GameObject* go : {&self.gameObject(), owner}) {
             if (!go || go->IsDead()) continue;
             // Index loop: a callback may add components.
             for (size_t i = 0; i < go->components().size(); ++i) {
@@ -429,6 +429,7 @@ void PhysicsWorld::Impl::Park(int ci, const std::string& problem) {
     s.parked = true;
     if (s.reported) return;
     s.reported = true;
+    if (s.role == Role::Part && bodies[s.body].parked) return;  // its body's report says it all
     const GameObject& go = s.collider->gameObject();
     Log::Error("Physics: collider on '" + go.name + "' left out of the simulation: " + problem, s.collider);
 }
@@ -843,9 +844,11 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
     btRigidBody& body = *b.body;
     Vector3 position, comWorld;
     Quaternion rotation;
+    bool changed = false;
     if (b.kinematic) {
         if (!b.movePending) return;
         b.movePending = false;
+        changed = true;  // the body went there during the step; the transform follows now
         position = b.movePosition;
         rotation = b.moveRotation;
         comWorld = position + rotation * b.com;
@@ -877,7 +880,7 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
         }
     }
     if (!Finite(position) || !Finite(rotation)) return;  // caught before the next step
-    const bool changed = !(position.x == b.position.x && position.y == b.position.y && position.z == b.position.z &&
+    changed = changed || !(position.x == b.position.x && position.y == b.position.y && position.z == b.position.z &&
                            rotation.x == b.rotation.x && rotation.y == b.rotation.y && rotation.z == b.rotation.z &&
                            rotation.w == b.rotation.w);
     b.position = position;
@@ -987,6 +990,15 @@ void PhysicsWorld::Impl::CollectContacts() {
         e.colliderB = b.collider;
         e.idA = a.id;
         e.idB = b.id;
+        auto owner = [this](const ColliderSlot& s) -> GameObject* {
+            if (s.body < 0) return nullptr;
+            GameObject& go = bodies[s.body].rb->gameObject();
+            return &go == &s.collider->gameObject() ? nullptr : &go;
+        };
+        e.ownerA = owner(a);
+        e.ownerB = owner(b);
+        e.ownerIdA = e.ownerA ? e.ownerA->GetId() : ObjectId{};
+        e.ownerIdB = e.ownerB ? e.ownerB->GetId() : ObjectId{};
         e.trigger = a.role == Role::StaticTrigger || a.role == Role::BodyTrigger || b.role == Role::StaticTrigger ||
                     b.role == Role::BodyTrigger;
         e.point = c.point;
@@ -999,9 +1011,11 @@ void PhysicsWorld::Impl::CollectContacts() {
 }
 
 void PhysicsWorld::Impl::Deliver() {
-    // A callback can disable or destroy colliders: each event checks both ends first.
-    auto live = [this](int slot, Collider* c, ObjectId id) {
-        return slot < int(colliders.size()) && colliders[slot].collider == c && world.Resolve(id) == c;
+    // A callback can disable colliders: an event starts only while both ends are still in the
+    // simulation. Once started, both sides hear of it (the pair did touch in this step).
+    auto exists = [this](Collider* c, ObjectId id) { return world.Resolve(id) == c; };
+    auto live = [this, &exists](int slot, Collider* c, ObjectId id) {
+        return slot < int(colliders.size()) && colliders[slot].collider == c && exists(c, id);
     };
     for (size_t i = 0; i < events.size(); ++i) {
         const PendingEvent e = events[i];
@@ -1009,15 +1023,15 @@ void PhysicsWorld::Impl::Deliver() {
         Collider& a = *e.colliderA;
         Collider& b = *e.colliderB;
         if (e.trigger) {
-            Notify(a, [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(b); }); });
-            if (!live(e.b, e.colliderB, e.idB) || !live(e.a, e.colliderA, e.idA)) continue;
-            Notify(b, [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(a); }); });
+            Notify(a, e.ownerA, e.ownerIdA, [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(b); }); });
+            if (!exists(e.colliderB, e.idB) || !exists(e.colliderA, e.idA)) continue;
+            Notify(b, e.ownerB, e.ownerIdB, [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(a); }); });
         } else {
             Collision forA{&b, &b.gameObject(), e.velocityA - e.velocityB, e.point, e.normal};
-            Notify(a, [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forA); }); });
-            if (!live(e.b, e.colliderB, e.idB) || !live(e.a, e.colliderA, e.idA)) continue;
+            Notify(a, e.ownerA, e.ownerIdA, [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forA); }); });
+            if (!exists(e.colliderB, e.idB) || !exists(e.colliderA, e.idA)) continue;
             Collision forB{&a, &a.gameObject(), e.velocityB - e.velocityA, e.point, -e.normal};
-            Notify(b, [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forB); }); });
+            Notify(b, e.ownerB, e.ownerIdB, [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forB); }); });
         }
     }
     events.clear();

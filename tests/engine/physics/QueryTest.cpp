@@ -1,5 +1,6 @@
 // Ray, sphere cast and overlap queries against a small scene laid out along +Z.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
@@ -154,6 +155,13 @@ TEST_F(QueryScene, SphereCastTouchesFacesAndEdgesExactly) {
     EXPECT_NEAR(hit.distance, 9.1f, 1e-4f);
     ExpectNear(hit.point, {2, 0, 9.5f});
     ExpectNear(hit.normal, {0.6f, 0, -0.8f});
+
+    // Off the corner (2, 2, 9.5) diagonally: the sphere meets the corner itself.
+    ASSERT_TRUE(Physics::SphereCast({2.3f, 2.3f, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers, ignore));
+    const float dz = std::sqrt(0.25f - 0.18f);
+    EXPECT_NEAR(hit.distance, 9.5f - dz, 1e-4f);
+    ExpectNear(hit.point, {2, 2, 9.5f});
+    ExpectNear(hit.normal, Vector3(0.3f, 0.3f, -dz) / 0.5f);
 
     // 0.6 m outside it misses the wall and finds nothing (the ball is behind the wall's line).
     EXPECT_FALSE(Physics::SphereCast({2.6f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers, ignore));
