@@ -83,9 +83,6 @@ void FirebaseAnalytics::LogEvent(std::string_view name) { Log(name, Json()); }
 void FirebaseAnalytics::LogEvent(std::string_view name, std::string_view parameterName, int64_t parameterValue) {
     Log(name, One(parameterName, parameterValue));
 }
-void FirebaseAnalytics::LogEvent(std::string_view name, std::string_view parameterName, int parameterValue) {
-    Log(name, One(parameterName, int64_t{parameterValue}));
-}
 void FirebaseAnalytics::LogEvent(std::string_view name, std::string_view parameterName, double parameterValue) {
     Log(name, One(parameterName, parameterValue));
 }

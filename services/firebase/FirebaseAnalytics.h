@@ -5,6 +5,7 @@
 // other than letters, digits and '_', or a reserved prefix "firebase_", "google_", "ga_") is
 // dropped; so is everything while collection is disabled or after the dependency check failed.
 // A dropped call is still recorded, with the reason in `dropped`.
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,8 +20,10 @@ class Parameter {
 public:
     using Value = std::variant<int64_t, double, std::string>;
 
-    Parameter(std::string_view name, int64_t value) : name_(name), value_(value) {}
-    Parameter(std::string_view name, int value) : name_(name), value_(int64_t{value}) {}
+    // Any whole number becomes a long parameter (bool is refused, as in C#).
+    template <std::integral I>
+        requires(!std::same_as<I, bool>)
+    Parameter(std::string_view name, I value) : name_(name), value_(static_cast<int64_t>(value)) {}
     Parameter(std::string_view name, double value) : name_(name), value_(value) {}
     Parameter(std::string_view name, std::string_view value) : name_(name), value_(std::string(value)) {}
     Parameter(std::string_view name, const std::string& value) : name_(name), value_(value) {}
@@ -45,7 +48,11 @@ public:
     static void SetAnalyticsCollectionEnabled(bool enabled);
     static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, std::string_view parameterName, int64_t parameterValue);
-    static void LogEvent(std::string_view name, std::string_view parameterName, int parameterValue);
+    template <std::integral I>
+        requires(!std::same_as<I, bool> && !std::same_as<I, int64_t>)
+    static void LogEvent(std::string_view name, std::string_view parameterName, I parameterValue) {
+        LogEvent(name, parameterName, static_cast<int64_t>(parameterValue));
+    }
     static void LogEvent(std::string_view name, std::string_view parameterName, double parameterValue);
     static void LogEvent(std::string_view name, std::string_view parameterName, std::string_view parameterValue);
     static void LogEvent(std::string_view name, std::string_view parameterName, const char* parameterValue);

@@ -66,7 +66,7 @@ public:
     double DoubleValue() const;
     // A whole number in range; otherwise FormatException as DoubleValue. Static: 0.
     int64_t LongValue() const;
-    const std::string& StringValue() const { return text_; }
+    std::string StringValue() const { return text_; }
     ValueSource Source() const { return source_; }
 
 private:

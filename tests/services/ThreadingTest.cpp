@@ -1,6 +1,10 @@
-// Run under the tsan preset: Firebase continuations must touch game state only on the main
-// thread, so plain (unsynchronised) game state written by continuations and read by the
-// game's frame must show no data race.
+// Runs in every build and is meant for the tsan preset too. The stand-in completes tasks on
+// its worker thread while the main thread waits, then the main thread runs the posted
+// continuations: ThreadSanitizer checks that this hand-off (task state, dispatcher queue,
+// remote-config state) has no data race, and the thread identities checked below show that the
+// continuations touching game state ran on the main thread. Because the main thread waits for
+// the worker, a continuation wrongly run on the worker would not race; the identity check is
+// what catches that.
 #include <chrono>
 #include <thread>
 
