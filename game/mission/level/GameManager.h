@@ -35,6 +35,7 @@ class Animator;
 class Button;
 class CameraBrain;
 class DamageIndicatorManager;
+struct DamageIndicator;
 class Image;
 class SkinnedMeshRenderer;
 class Slider;
@@ -206,8 +207,7 @@ public:
     void OnShootButtonUp();
     void RemoteFetchData();
     // The damage indicator's impact callback; nothing to do.
-    template <class Info>
-    void OnImpact(const Info&) {}
+    void OnImpact(const DamageIndicator&) {}
 
     // ---- waves ----
     void InitWave(int waveNumber);

@@ -62,7 +62,7 @@ void GameManager::LevelCompleteAfterKeyPanel() {
     GlobalValue::CurrentLevel(level && currentLevel < lastLevel ? currentLevel + 1 : 0);
 
     SpawnLevelProgress();
-    if (HapticsOn()) mission_kits::PlayHaptic("Success");
+    if (HapticsOn()) mission_kits::PlayHaptic(HapticPreset::Success);
 
     SetActive(mainCanvas, true);
     SetActive(progressionPanel, false);
@@ -82,7 +82,7 @@ Routine GameManager::LevelCompleteContinued() {
     for (int64_t i = 0; i <= reward; i += 10) {
         if (i % 50 == 0) {
             co_await WaitForSeconds{0.01f};
-            if (HapticsOn()) mission_kits::PlayHaptic("Selection");
+            if (HapticsOn()) mission_kits::PlayHaptic(HapticPreset::Selection);
             PlayOnce(AudioSource, rewardCoinsClip, prefs::Get(prefs::kSfxVolume, prefs::kSfxVolumeDefaultGameplay));
         }
         if (rewardText) rewardText->text = std::to_string(i);

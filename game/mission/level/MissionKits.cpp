@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/kits/CameraBrain.h"
+#include "engine/kits/DamageIndicatorManager.h"
 #include "engine/kits/VirtualCamera.h"
 
 namespace fl::mission_kits {
@@ -14,14 +15,9 @@ void SwitchCamera(const Ref<CameraBrain>& brain, const Ref<VirtualCamera>& femal
 }
 
 void FollowDamageIndicator(const Ref<DamageIndicatorManager>& manager, GameObject* player) {
-    // The indicator kit is not in the engine yet; its local player follows once it is.
-    (void)manager;
-    (void)player;
+    if (manager) manager->localPlayer = player ? &player->transform() : nullptr;
 }
 
-void PlayHaptic(std::string_view preset) {
-    // The haptics kit is not in the engine yet.
-    (void)preset;
-}
+void PlayHaptic(HapticPreset preset) { Haptics::Play(preset); }
 
 }  // namespace fl::mission_kits

@@ -1,9 +1,8 @@
 #pragma once
 // The director's few calls into the engine kits (camera rig, damage indicator, haptics), kept
 // in one place so the director reads as game logic.
-#include <string_view>
-
 #include "engine/core/Ref.h"
+#include "engine/kits/Haptics.h"
 
 namespace fl {
 
@@ -19,7 +18,7 @@ void SwitchCamera(const Ref<CameraBrain>& brain, const Ref<VirtualCamera>& femal
                   const Ref<VirtualCamera>& maleCamera, bool pistolControlled, float blendSeconds);
 // Points the HUD damage-direction indicator at the controlled player.
 void FollowDamageIndicator(const Ref<DamageIndicatorManager>& manager, GameObject* player);
-void PlayHaptic(std::string_view preset);
+void PlayHaptic(HapticPreset preset);
 
 }  // namespace mission_kits
 }  // namespace fl
