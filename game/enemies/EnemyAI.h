@@ -115,10 +115,8 @@ private:
     Routine StartDelay();
     Routine Cooldown();
     Routine ResumeAgent();
-    Routine DestroyBullet(Ref<GameObject> bullet);
 
     ScopedConnection playerShot_;
-    bool deadHandled_ = false;  // the Dead handler ran
 };
 
 }  // namespace fl
