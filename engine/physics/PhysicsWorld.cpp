@@ -96,10 +96,14 @@ struct BodySlot {
     std::vector<int> parts;     // non-trigger colliders moving with it
     std::vector<int> children;  // the parts in the compound, in child order
     std::vector<int> triggers;  // trigger colliders moving with it
-    Vector3 com;                // centre of mass in the object's frame
+    // The body's frame in the object's: its centre of mass, turned like a lone part so that
+    // part needs no compound around it.
+    Vector3 com;
+    Quaternion frameRotation;
     Vector3 position;           // object pose as last read or written
     Quaternion rotation;
-    Vector3 comWorld;           // world centre of mass
+    Vector3 comWorld;           // the body frame in the world
+    Quaternion frameWorld;
     Vector3 preVelocity;        // linear velocity before the step (contact reports)
     uint64_t version = 0;
     bool kinematic = false;
@@ -279,7 +283,7 @@ struct PhysicsWorld::Impl {
     Shape WorldShape(const ColliderSlot& s) const {
         if (s.role != Role::Part) return s.shape;
         const BodySlot& b = bodies[s.body];
-        return geometry::Place(s.shape, b.comWorld, b.rotation);
+        return geometry::Place(s.shape, b.comWorld, b.frameWorld);
     }
     bool ClipToWorld(const Vector3& origin, const Vector3& direction, float radius, float& start, float& end) const;
 };
@@ -633,6 +637,10 @@ void PhysicsWorld::Impl::SyncCollider(int ci) {
     ComputeRelative(ci);
     if (s.relPosition == oldPosition && s.relRotation == oldRotation) return;
     BodySlot& b = bodies[s.body];
+    if (b.body->getCollisionShape() != b.compound.get()) {
+        BuildBody(s.body);  // a lone part sets the body's frame
+        return;
+    }
     const auto it = std::find(b.children.begin(), b.children.end(), ci);
     if (it == b.children.end()) return;
     s.shape.position = s.relPosition - b.com;
@@ -681,15 +689,29 @@ void PhysicsWorld::Impl::BuildBody(int bi) {
         volume += v;
     }
     b.com = volume > 0 ? weighted / volume : Vector3::zero;
-    for (int ci : b.parts) {
-        ColliderSlot& s = colliders[ci];
-        if (s.parked) continue;
-        s.shape.position = s.relPosition - b.com;
-        s.shape.rotation = s.relRotation;
-        compound.addChildShape(ToBt(s.shape.position, s.shape.rotation), s.btShape.get());
-        b.children.push_back(ci);
+    b.frameRotation = Quaternion::identity;
+    for (int ci : b.parts)
+        if (!colliders[ci].parked) b.children.push_back(ci);
+    btCollisionShape* shape = &compound;
+    if (b.children.size() == 1) {
+        // A lone part is the body's shape itself: pairs with it then need no compound
+        // algorithm, whose child arrays Bullet allocates each time a pair forms.
+        ColliderSlot& s = colliders[b.children[0]];
+        b.com = s.relPosition;
+        b.frameRotation = s.relRotation;
+        s.shape.position = Vector3::zero;
+        s.shape.rotation = Quaternion::identity;
+        shape = s.btShape.get();
+    } else {
+        for (int ci : b.children) {
+            ColliderSlot& s = colliders[ci];
+            s.shape.position = s.relPosition - b.com;
+            s.shape.rotation = s.relRotation;
+            compound.addChildShape(ToBt(s.shape.position, s.shape.rotation), s.btShape.get());
+        }
     }
     if (b.body) {
+        b.body->setCollisionShape(shape);
         ApplySettings(bi);
         SetBodyPose(bi, b.position, b.rotation, false);
         if (b.inWorld) {
@@ -786,7 +808,8 @@ void PhysicsWorld::Impl::SetBodyPose(int bi, const Vector3& position, const Quat
     b.position = position;
     b.rotation = rotation;
     b.comWorld = position + rotation * b.com;
-    const btTransform pose = ToBt(b.comWorld, rotation);
+    b.frameWorld = rotation * b.frameRotation;
+    const btTransform pose = ToBt(b.comWorld, b.frameWorld);
     b.body->setWorldTransform(pose);
     if (teleport || !b.kinematic) b.body->setInterpolationWorldTransform(pose);
 }
@@ -843,7 +866,7 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
     if (!b.inWorld) return;
     btRigidBody& body = *b.body;
     Vector3 position, comWorld;
-    Quaternion rotation;
+    Quaternion rotation, frame;
     bool changed = false;
     if (b.kinematic) {
         if (!b.movePending) return;
@@ -852,11 +875,13 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
         position = b.movePosition;
         rotation = b.moveRotation;
         comWorld = position + rotation * b.com;
+        frame = rotation * b.frameRotation;
     } else {
         b.movePending = false;
         if (!body.isActive()) return;
         const btTransform& pose = body.getWorldTransform();
-        rotation = Quaternion::Normalize(FromBt(pose.getRotation()));
+        frame = Quaternion::Normalize(FromBt(pose.getRotation()));
+        rotation = Quaternion::Normalize(frame * Quaternion::Inverse(b.frameRotation));
         comWorld = FromBt(pose.getOrigin());
         position = comWorld - rotation * b.com;
         // Frozen axes stay exactly where they were, whatever the solver's rounding.
@@ -875,7 +900,8 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
         }
         if (corrected) {
             comWorld = position + rotation * b.com;
-            body.setWorldTransform(ToBt(comWorld, rotation));
+            frame = rotation * b.frameRotation;
+            body.setWorldTransform(ToBt(comWorld, frame));
             body.setInterpolationWorldTransform(body.getWorldTransform());
         }
     }
@@ -886,6 +912,7 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
     b.position = position;
     b.rotation = rotation;
     b.comWorld = comWorld;
+    b.frameWorld = frame;
     if (!changed) return;
     Transform& t = b.rb->transform();
     t.SetPositionAndRotation(position, rotation);
