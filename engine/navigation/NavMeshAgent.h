@@ -22,7 +22,7 @@ public:
     void speed(float metresPerSecond);
     float acceleration() const { return acceleration_; }  // m/s², also the braking rate
     void acceleration(float metresPerSecondSquared);
-    float angularSpeed() const { return angularSpeed_; }  // degrees/s turning toward the velocity
+    float angularSpeed() const { return angularSpeed_; }  // degrees/s turning (upright) toward the velocity
     void angularSpeed(float degreesPerSecond);
     float stoppingDistance() const { return stoppingDistance_; }  // stops this far from the end
     void stoppingDistance(float metres);
@@ -86,6 +86,9 @@ private:
     Vector3 position_;
     NavPathStatus pathStatus_ = NavPathStatus::no_path;
     uint64_t writtenVersion_ = 0;  // the transform's version after our last write
+    float yaw_ = 0;                // heading in degrees, as last written
+    bool headingSettled_ = false;  // the heading has caught up with the velocity below
+    float settledX_ = 0, settledZ_ = 0;
 
     NavMeshSystem* system_ = nullptr;  // set while enabled and registered
     int slot_ = -1;                    // the system's per-agent Detour state

@@ -31,7 +31,15 @@ constexpr float kArrivalSlack = 0.01f;
 constexpr float kCornerReach = 0.01f;
 
 std::string Text(const Vector3& v) {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string.
+    std::string text("(");
+    text += FormatNumber(v.x);
+    text += ", ";
+    text += FormatNumber(v.y);
+    text += ", ";
+    text += FormatNumber(v.z);
+    text += ")";
+    return text;
 }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -278,8 +286,7 @@ bool NavMeshSystem::Place(NavMeshAgent& agent, const Vector3& point, bool logFai
     agent.steeringTarget_ = agent.position_;
     agent.onMesh_ = true;
     agent.warnedOffMesh_ = false;
-    agent.writtenVersion_ = 0;  // write the pose
-    WriteTransform(agent, 0);
+    WriteTransform(agent, 0, true);
     return true;
 }
 
@@ -398,7 +405,7 @@ void NavMeshSystem::Advance(NavMeshAgent& agent, AgentSlot& slot, float dt) {
 
     if (agent.velocity_.sqrMagnitude() < 1e-12f) {
         agent.velocity_ = Vector3::zero;
-        WriteTransform(agent, dt);
+        WriteTransform(agent, dt, false);
         return;
     }
 
@@ -437,28 +444,46 @@ void NavMeshSystem::Advance(NavMeshAgent& agent, AgentSlot& slot, float dt) {
         if (arrived || reachedCorner || slot.corridor.getFirstPoly() != before) RefreshCorners(agent, slot);
         UpdateRemaining(agent, slot);
     }
-    agent.writtenVersion_ = 0;  // moved: write the pose
-    WriteTransform(agent, dt);
+    WriteTransform(agent, dt, true);
 }
 
-void NavMeshSystem::WriteTransform(NavMeshAgent& agent, float dt) {
+void NavMeshSystem::WriteTransform(NavMeshAgent& agent, float dt, bool moved) {
     Transform& t = agent.transform();
-    const bool stale = t.version() != agent.writtenVersion_;
+    // Someone else moved or turned the transform since our last write (physics, a script):
+    // the agent's position wins, its heading starts from wherever it was turned to.
+    const bool external = t.version() != agent.writtenVersion_;
+    if (external) {
+        agent.yaw_ = t.eulerAngles().y;
+        agent.headingSettled_ = false;
+    }
     bool wrote = false;
-    if (agent.updatePosition_ && stale) {
+    if (agent.updatePosition_ && (moved || external)) {
         t.position(agent.position_ + Vector3::up * agent.baseOffset_);
         wrote = true;
     }
-    const Vector3 flat{agent.velocity_.x, 0, agent.velocity_.z};
-    if (agent.updateRotation_ && dt > 0 && flat.sqrMagnitude() > 1e-6f) {
-        const Quaternion current = t.rotation();
-        const Quaternion facing = Quaternion::LookRotation(flat);
-        if (current != facing) {
-            t.rotation(Quaternion::RotateTowards(current, facing, agent.angularSpeed_ * dt));
-            wrote = true;
+    // Upright turning about the vertical, toward the horizontal velocity. Once the heading
+    // has caught up, walking on in the same direction costs no trigonometry.
+    const float vx = agent.velocity_.x, vz = agent.velocity_.z;
+    const float sqrSpeed = vx * vx + vz * vz;
+    if (agent.updateRotation_ && dt > 0 && sqrSpeed > 1e-6f) {
+        const float sx = agent.settledX_, sz = agent.settledZ_;
+        const float cross = vx * sz - vz * sx;
+        const bool sameWay = agent.headingSettled_ && vx * sx + vz * sz > 0 &&
+                             cross * cross <= 1e-8f * sqrSpeed * (sx * sx + sz * sz);
+        if (!sameWay) {
+            const float turn = Mathf::DeltaAngle(agent.yaw_, std::atan2(vx, vz) * Mathf::Rad2Deg);
+            const float maxTurn = agent.angularSpeed_ * dt;
+            agent.headingSettled_ = std::abs(turn) <= maxTurn;
+            agent.settledX_ = vx;
+            agent.settledZ_ = vz;
+            if (std::abs(turn) > 1e-4f) {
+                agent.yaw_ += std::clamp(turn, -maxTurn, maxTurn);
+                t.rotation(Quaternion::AngleAxis(agent.yaw_, Vector3::up));
+                wrote = true;
+            }
         }
     }
-    if (wrote || stale) agent.writtenVersion_ = t.version();
+    if (wrote || external) agent.writtenVersion_ = t.version();
 }
 
 void NavMeshSystem::HashState(World&, uint64_t& hash) const {

@@ -63,7 +63,7 @@ private:
     void Advance(NavMeshAgent& agent, AgentSlot& slot, float dt);
     void RefreshCorners(NavMeshAgent& agent, AgentSlot& slot);
     void UpdateRemaining(NavMeshAgent& agent, const AgentSlot& slot);
-    void WriteTransform(NavMeshAgent& agent, float dt);
+    void WriteTransform(NavMeshAgent& agent, float dt, bool moved);
 
     World& world_;
     NavMeshBuildSettings settings_;
