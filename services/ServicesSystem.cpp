@@ -71,7 +71,9 @@ private:
 
 ServicesSystem::ServicesSystem(World& world)
     : world_(world), sdk_(std::make_unique<services_detail::SdkState>(*this)) {
-    Configure(backend_);
+    // The built-in backend, leaving the application's reachability as it was: a test that set
+    // it before the first service call keeps it.
+    if (backend_.appMetrica.present) sdk_->appMetrica = std::make_unique<appmetrica::AppMetrica>(*this);
 }
 
 ServicesSystem::~ServicesSystem() {

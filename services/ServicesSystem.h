@@ -11,8 +11,10 @@
 // completes in the first frame whose real time reaches t + L, and the same backend and seed
 // give the same frame for every callback.
 //
-// Obtained with world.GetSystem<ServicesSystem>() (built-in backend until Configure); the SDK
-// facades use the current World's. SDK calls belong to the main thread.
+// Obtained with world.GetSystem<ServicesSystem>() (built-in backend until Configure, which
+// alone sets the application's reachability); the SDK facades use the current World's. SDK
+// calls belong to the main thread. A fetch reads the application's reachability when it is
+// made, so a test or the game may change it during a run.
 #include <cstdint>
 #include <functional>
 #include <memory>
