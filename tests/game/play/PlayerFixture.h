@@ -94,6 +94,8 @@ protected:
         rig.object->tag = "Player";
         rig.object->layer = kPlayerLayer;
         rig.body = rig.object->AddComponent<Rigidbody>();
+        // Upright, as the designer sets it: the walk's reset keeps these same freezes.
+        rig.body->constraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
         rig.object->AddComponent<CapsuleCollider>(0.3f, 1.8f, 1, Vector3{0, 0.9f, 0});
         rig.agent = rig.object->AddComponent<NavMeshAgent>();
         rig.agent->speed(5);
@@ -119,7 +121,10 @@ protected:
         c->cameraTarget = rig.cameraTarget;
         c->lookAtTarget = rig.lookAtTarget;
         c->shootOrigin = &origin->transform();
-        c->bulletSpawn = &origin->transform();
+        // The muzzle, just outside the character's own capsule.
+        GameObject* muzzle = world.CreateGameObject("bulletSpawn", &origin->transform());
+        muzzle->transform().localPosition({0, 0, 0.6f});
+        c->bulletSpawn = &muzzle->transform();
         c->bodyAimIk = rig.bodyAim;
         c->aimIk = rig.aim;
         c->leftHandIk = rig.leftHand;
