@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/mission/level/GameManager.h"
 #include "game/player/GlobalHealth.h"
 #include "game/player/PlayerHealth.h"
 
@@ -25,7 +26,12 @@ public:
 
 class HealthTest : public ::testing::Test {
 protected:
-    void SetUp() override { PlayerPrefs::SetActiveStore(nullptr); }
+    // No director here; a handle left by another test's World must not be followed.
+    void SetUp() override {
+        PlayerPrefs::SetActiveStore(nullptr);
+        GameManager::Instance.Reset();
+    }
+    void TearDown() override { GameManager::Instance.Reset(); }
 
     Image* MakeImage(const char* name, bool active = true) {
         GameObject* go = world.CreateGameObjectWith<RectTransform>(name);
