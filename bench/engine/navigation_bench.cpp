@@ -301,14 +301,22 @@ void BM_NavigationVersusRawDetour(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{}, rawTime{};
+    // Alternating which goes first, so neither always runs with the other's data in cache.
+    auto timed = [](auto& scene) {
+        const auto start = Clock::now();
+        scene.Update();
+        return Clock::now() - start;
+    };
+    bool oursFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours.Update();
-        const auto t1 = Clock::now();
-        raw.Update();
-        const auto t2 = Clock::now();
-        oursTime += t1 - t0;
-        rawTime += t2 - t1;
+        if (oursFirst) {
+            oursTime += timed(ours);
+            rawTime += timed(raw);
+        } else {
+            rawTime += timed(raw);
+            oursTime += timed(ours);
+        }
+        oursFirst = !oursFirst;
     }
     const double frames = static_cast<double>(state.iterations());
     const double oursUs = std::chrono::duration<double, std::micro>(oursTime).count() / frames;

@@ -106,6 +106,7 @@ struct NavMeshSystem::Impl {
 
 NavMeshSystem::NavMeshSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     agents_.reserve(64);
+    agentSlots_.reserve(64);
     impl_->slots.reserve(64);
 }
 
@@ -243,12 +244,17 @@ void NavMeshSystem::Register(NavMeshAgent& agent) {
     agent.slot_ = index;
     agent.warnedOffMesh_ = false;
     agents_.push_back(&agent);
+    agentSlots_.push_back(impl_->slots[index].get());
     // Agents enabled while a scene is still being built wait for its bake, quietly.
     Place(agent, agent.transform().position() - Vector3::up * agent.baseOffset_, hasNavMesh());
 }
 
 void NavMeshSystem::Unregister(NavMeshAgent& agent) {
-    std::erase(agents_, &agent);
+    const auto at = std::find(agents_.begin(), agents_.end(), &agent);
+    if (at != agents_.end()) {
+        agentSlots_.erase(agentSlots_.begin() + (at - agents_.begin()));
+        agents_.erase(at);
+    }
     if (agent.slot_ >= 0) {
         impl_->slots[agent.slot_]->cornerCount = 0;
         impl_->freeSlots.push_back(agent.slot_);
@@ -374,8 +380,8 @@ void NavMeshSystem::UpdateRemaining(NavMeshAgent& agent, const AgentSlot& slot) 
 
 void NavMeshSystem::OnSimulate(World&, float dt) {
     if (!(dt > 0) || !impl_->query) return;
-    for (NavMeshAgent* agent : agents_)
-        if (agent->onMesh_) Advance(*agent, *impl_->slots[agent->slot_], dt);
+    for (size_t i = 0; i < agents_.size(); ++i)
+        if (agents_[i]->onMesh_) Advance(*agents_[i], *agentSlots_[i], dt);
 }
 
 void NavMeshSystem::Advance(NavMeshAgent& agent, AgentSlot& slot, float dt) {

@@ -69,6 +69,7 @@ private:
     NavMeshBuildSettings settings_;
     std::unique_ptr<Impl> impl_;
     std::vector<NavMeshAgent*> agents_;  // registration order
+    std::vector<AgentSlot*> agentSlots_;  // the same order: the frame loop skips a lookup
     int polygonCount_ = 0;
 };
 
