@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -55,18 +56,26 @@ ThirdPersonController* ControllerOf(const Ref<GameObject>& player) {
 
 ThirdPersonController* GameManager::ActivePlayerTPC() const { return ControllerOf(activePlayer_); }
 
-GameManager::Levels* GameManager::CurrentLevelData() {
+const GameManager::Levels* GameManager::CurrentLevelData() const {
     if (currentChapter < 0 || currentChapter >= static_cast<int>(chapters.size())) return nullptr;
-    auto& levels = chapters[currentChapter].levels;
+    const auto& levels = chapters[currentChapter].levels;
     if (currentLevel < 0 || currentLevel >= static_cast<int>(levels.size())) return nullptr;
     return &levels[currentLevel];
 }
 
+GameManager::Levels* GameManager::CurrentLevelData() {
+    return const_cast<Levels*>(std::as_const(*this).CurrentLevelData());
+}
+
 // Every read of the current wave goes through here: after the last wave there is none.
-GameManager::Waves* GameManager::CurrentWaveData() {
-    Levels* level = CurrentLevelData();
+const GameManager::Waves* GameManager::CurrentWaveData() const {
+    const Levels* level = CurrentLevelData();
     if (!level || currentWave < 0 || currentWave >= static_cast<int>(level->waves.size())) return nullptr;
     return &level->waves[currentWave];
+}
+
+GameManager::Waves* GameManager::CurrentWaveData() {
+    return const_cast<Waves*>(std::as_const(*this).CurrentWaveData());
 }
 
 std::string GameManager::LevelTag() const { return "Level" + std::to_string(currentLevel + 1); }
@@ -467,8 +476,7 @@ void GameManager::AlertNearbyEnemies() {
 }
 
 GameObject* GameManager::GetCurrentPlayer() const {
-    auto* self = const_cast<GameManager*>(this);
-    Waves* wave = self->CurrentWaveData();
+    const Waves* wave = CurrentWaveData();
     if (wave && wave->shotAtPlayerPistolOnStart) return player1.get();
     if (wave && wave->playerType == WeaponType::Sniper) return player2.get();
     return player1.get();
@@ -565,7 +573,7 @@ void GameManager::DelayVoiceOver() {
 }
 
 bool GameManager::AskingForHelp() const {
-    Waves* wave = const_cast<GameManager*>(this)->CurrentWaveData();
+    const Waves* wave = CurrentWaveData();
     return wave && wave->askingForHelp;
 }
 

@@ -251,7 +251,9 @@ public:
 
     // ---- queries (null / empty when the index names nothing) ----
     Levels* CurrentLevelData();
+    const Levels* CurrentLevelData() const;
     Waves* CurrentWaveData();
+    const Waves* CurrentWaveData() const;
     // Coins paid into the balance for this level result so far.
     int64_t rewardPaid() const { return rewardPaid_; }
     bool levelCompleteStarted() const { return winStarted_; }

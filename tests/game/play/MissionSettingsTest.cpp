@@ -1,0 +1,65 @@
+// The director's in-level settings screen: slow time, volumes, haptics buttons, resume.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/mission/PrefsKeys.h"
+#include "MissionTestScene.h"
+
+namespace fl::mission_test {
+namespace {
+
+class MissionSettingsTest : public MissionScene {
+protected:
+    void SetUp() override {
+        Build([&](GameManager& gm) {
+            gm.chapters.push_back({{Level("L0", 1, 1)}});
+            gm.settingsScreen = Object("Settings", false);
+            gm.soundSlider = world.CreateGameObjectWith<RectTransform>("Music")->AddComponent<Slider>();
+            gm.sfxSlider = world.CreateGameObjectWith<RectTransform>("Sfx")->AddComponent<Slider>();
+            gm.onBtnImg = world.CreateGameObjectWith<RectTransform>("On")->AddComponent<Image>();
+            gm.offBtnImg = world.CreateGameObjectWith<RectTransform>("Off")->AddComponent<Image>();
+            gm.gameplayAudioSource = Object("MusicSource")->AddComponent<fl::AudioSource>();
+            gm.sfxSources = {Object("Shot")->AddComponent<fl::AudioSource>(), nullptr};
+        });
+        world.Step();
+    }
+};
+
+TEST_F(MissionSettingsTest, OpeningSlowsTimeAndClosingResumesWithTheResumeEventTwice) {
+    prefs::Set(prefs::kHapticsStatus, 1);
+    director->SettingsScreen();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    EXPECT_TRUE(director->settingsScreen->activeSelf());
+    EXPECT_FALSE(controlsCanvas->activeSelf());
+    EXPECT_FLOAT_EQ(director->soundSlider->value(), 0.1f) << "absent music volume opens at 0.1";
+    EXPECT_FLOAT_EQ(director->sfxSlider->value(), 1.f);
+    // Haptics on: the "off" button shows.
+    EXPECT_TRUE(director->offBtnImg->gameObject().activeSelf());
+    EXPECT_FALSE(director->onBtnImg->gameObject().activeSelf());
+
+    director->CloseSettingsScreen();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(director->settingsScreen->activeSelf());
+    EXPECT_TRUE(controlsCanvas->activeSelf());
+    const auto events = DesignEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenu:Play:Level1:Wave1:SettingsResume"), 2);
+    EXPECT_EQ(GameDataJson().back(), PathJson({"Level1", "Wave1", "Settings", "Resume"}));
+}
+
+TEST_F(MissionSettingsTest, SlidersStoreAndApplyTheVolumes) {
+    director->soundSlider->value(0.4f);
+    director->ChangeSoundSettings();
+    EXPECT_FLOAT_EQ(prefs::Get(prefs::kMusicVolume, 0.f), 0.4f);
+    EXPECT_FLOAT_EQ(director->gameplayAudioSource->volume, 0.4f);
+    director->sfxSlider->value(0.7f);
+    director->ChangeSFX();
+    EXPECT_FLOAT_EQ(director->sfxSources[0]->volume, 0.7f);
+    director->ToggleHaptics(0);
+    EXPECT_TRUE(director->onBtnImg->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace fl::mission_test
