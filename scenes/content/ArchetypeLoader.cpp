@@ -1,0 +1,100 @@
+// content/enemies/archetypes.json: {"archetypes": {"<name>": {tuning...}}}.
+#include <algorithm>
+
+#include "scenes/content/AssetRefs.h"
+#include "scenes/content/ContentNames.h"
+#include "scenes/content/GameContent.h"
+#include "scenes/content/TuningReader.h"
+
+namespace fl::content {
+
+const char* ToString(EnemyKind kind) {
+    for (const auto& [name, value] : names::kEnemyKinds)
+        if (value == kind) return name.data();
+    return "?";
+}
+
+void ReadTuning(JsonNode& n, EnemyTuning& t, const AssetIndex& assets) {
+    const bool healthGiven = n.Read("health", t.health, Between(1, 100000));
+    if (!n.Read("maxHealth", t.maxHealth, Between(1, 100000)) && healthGiven) t.maxHealth = t.health;
+    n.Read("killReward", t.killReward, Between(0, 100000));
+    n.Read("healthAddOn", t.healthAddOn, Between(0, 100000));
+    n.Read("alertRadius", t.alertRadius, Between(0, 1000));
+    n.Read("isStopable", t.isStopable);
+    n.Read("isAlerted", t.isAlerted);
+    n.Read("allowCover", t.allowCover);
+    n.Read("deathByRagdoll", t.deathByRagdoll);
+    n.ReadInterval("shootDuration", t.minShootDuration, t.maxShootDuration, Between(0, 60));
+    n.Read("shootInterval", t.shootInterval, Between(0.05, 60));
+    n.Read("rotateSpeed", t.rotateSpeed, Between(0, 100));
+    n.Read("shootingRange", t.shootingRange, Between(0, 1000));
+    n.Read("shootingCooldown", t.shootingCooldown, Between(0, 60));
+    n.Read("gunInaccuracy", t.gunInaccuracy, Between(0, 10));
+    n.Read("defaultDamageValue", t.defaultDamageValue, Between(0, 1000));
+    n.Read("bulletForce", t.bulletForce, Between(0, 10000));
+    n.Read("forceMagnitude", t.forceMagnitude, Between(0, 100000));
+    n.Read("visibleBullets", t.visibleBullets);
+    n.Read("speed", t.speed, Between(0, 50));
+    n.Read("stoppingDistance", t.stoppingDistance, Between(0, 10));
+    n.Read("helmet", t.helmet);
+    n.Read("vest", t.vest);
+    n.Read("removeHat", t.removeHat);
+    n.Read("faceRenderer", t.faceRenderer);
+    n.Read("healthBar", t.healthBar);
+    ReadAsset(n, "skinMaterial", t.skinMaterial, "material", assets);
+    ReadAsset(n, "deadMat", t.deadMat, "material", assets);
+    ReadAsset(n, "deadFaceMat", t.deadFaceMat, "texture", assets);
+    ReadAsset(n, "shootClip", t.shootClip, "audioClip", assets);
+    ReadAssets(n, "deadClips", t.deadClips, "audioClip", assets);
+    ReadAssets(n, "hitClips", t.hitClips, "audioClip", assets);
+    ReadAsset(n, "oneTimeVoiceover", t.oneTimeVoiceover, "audioClip", assets);
+    ReadAsset(n, "bossTauntOne", t.bossTauntOne, "audioClip", assets);
+    ReadAsset(n, "bossTauntTwo", t.bossTauntTwo, "audioClip", assets);
+    ReadAsset(n, "bossTauntThree", t.bossTauntThree, "audioClip", assets);
+    if (n.Has("bodyParts")) {
+        std::vector<BodyPartData> parts;
+        n.ForEach("bodyParts", [&](JsonNode& e, size_t) {
+            if (!e.ExpectObject("a body part {\"part\", \"center\", \"size\"}")) return;
+            BodyPartData part;
+            bool ok = e.ReadEnum<BodyParts>("part", part.part, names::kBodyParts, true);
+            ok &= e.ReadVector3("center", part.center, true);
+            if (e.ReadVector3("size", part.size, true) && !(part.size.x > 0 && part.size.y > 0 && part.size.z > 0)) {
+                e.Problem("size", "expected a box size > 0 on every axis");
+                ok = false;
+            }
+            e.Finish();
+            if (ok) parts.push_back(part);
+        });
+        t.bodyParts = std::move(parts);
+    }
+    n.Finish();
+    if (t.maxShootDuration < t.minShootDuration) t.maxShootDuration = t.minShootDuration;
+}
+
+Archetypes ParseArchetypes(const nlohmann::json& doc, const std::string& file, const AssetIndex& assets,
+                           ContentProblems& problems) {
+    Archetypes out;
+    JsonNode root(doc, file, "", problems);
+    if (!root.ExpectObject("{\"archetypes\": {name: enemy}}")) return out;
+    if (auto list = root.Child("archetypes", true, "an object of archetype name -> enemy")) {
+        if (list->ExpectObject("an object of archetype name -> enemy")) {
+            for (auto it = list->value().begin(); it != list->value().end(); ++it) {
+                JsonNode entry(it.value(), file, list->PointerOf(it.key()), problems);
+                if (!entry.ExpectObject("an enemy archetype")) continue;
+                EnemyTuning t;
+                // Without a kind the brain would not know what it is; other faults keep it.
+                if (!entry.ReadEnum<EnemyKind>("kind", t.kind, names::kEnemyKinds, true)) continue;
+                ReadTuning(entry, t, assets);
+                if (t.bodyParts.empty()) {
+                    entry.Problem("bodyParts", "expected at least one body part: a shot must have something to hit");
+                    continue;
+                }
+                out.emplace(it.key(), std::move(t));
+            }
+        }
+    }
+    root.Finish();
+    return out;
+}
+
+}  // namespace fl::content

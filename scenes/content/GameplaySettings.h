@@ -1,0 +1,72 @@
+#pragma once
+// The gameplay scene's values that do not belong to one level (content/levels/gameplay.json):
+// the director's designer fields, the players, their weapons, the crosshair's frames and the
+// HUD's sprites and sounds. Every asset is named as in the asset catalogue.
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace fl::content {
+
+struct DirectorSettings {
+    float alertRadius = 20;
+    float coinDelayTimer = 1.5f;
+    float coinTextDelayTimer = 2.5f;
+    std::vector<std::string> maleMaterial;    // skins by "CurrentMale"
+    std::vector<std::string> femaleMaterial;  // skins by "CurrentFemale"
+    std::vector<std::string> textures;        // enemy body skins
+    std::vector<std::string> textureForFace;  // parallel to textures
+    std::string enemyImage;
+    std::string miniBossImage;
+    std::string music;
+    std::string HeadShotClip;
+    std::string rewardCoinsClip;
+    std::string MissionCompleteClip;
+    std::string MissionFailClip;
+    std::string coinsHitSound;
+    std::string levelProgressBarSound;
+    int keyIcons = 3;
+    int coinIcons = 10;
+};
+
+struct PlayerSettings {
+    float health = 100;
+    float maxHealth = 100;
+    float velocity = 5;
+    int DamageMultiplier = 1;
+    float dragSensitivitySpeed = 4;
+    float aimDragSensitivitySpeed = 4;
+    float fovTransitionSpeed = 5;
+    float stoppingDistance = 0.1f;
+    float bulletForce = 10;
+    Vector3 shoulderOffset{0.5f, -0.4f, 0};  // the virtual camera's, until a wave sets one
+    float cameraDistance = 2;
+    std::string mesh;  // skinned mesh name, for the front end
+};
+
+struct WeaponSettings {
+    float bulletRange = 100;
+    float fireRate = 0.3f;
+    float reloadTime = 2;
+    float aimFOV = 40;
+    std::string shotClip;
+    std::string reloadClip;
+};
+
+struct CrosshairSettings {
+    std::vector<std::string> idleStates, movingStates, aimingStates, shootingStates, shootingAddOns;
+    std::string sniperDot;
+};
+
+struct GameplaySettings {
+    std::string file;
+    DirectorSettings director;
+    PlayerSettings player1;  // pistol, female
+    PlayerSettings player2;  // sniper, male
+    WeaponSettings pistol;
+    WeaponSettings sniper;
+    CrosshairSettings crosshair;
+};
+
+}  // namespace fl::content

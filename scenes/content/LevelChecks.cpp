@@ -1,0 +1,269 @@
+#include "scenes/content/LevelChecks.h"
+
+#include <algorithm>
+#include <set>
+
+namespace fl::content {
+
+namespace {
+
+const char* PlayerName(WeaponType type) {
+    return type == WeaponType::Pistol ? "player1 (Pistol)" : "player2 (Sniper)";
+}
+
+class Checker {
+public:
+    Checker(LevelData& level, ContentProblems& problems) : level_(level), problems_(problems) {
+        for (const auto& b : level.geometry) any_.insert(b.name);
+        for (const auto& p : level.points) any_.insert(p.name);
+        for (const auto& z : level.zones) any_.insert(z.name);
+        for (const auto& p : level.props) any_.insert(p.name);
+        if (level.bomb)
+            for (const auto& g : level.bomb->guards) any_.insert(g.name);
+        for (const auto& w : level.waves)
+            for (const auto& e : w.enemies) any_.insert(e.name);
+    }
+
+    void Run() {
+        CheckLevelFields();
+        CheckZones();
+        CheckProps();
+        CheckBomb();
+        bool shown[2] = {false, false};
+        for (size_t i = 0; i < level_.waves.size(); ++i) CheckWave(level_.waves[i], static_cast<int>(i), shown);
+    }
+
+private:
+    void Problem(const std::string& pointer, std::string what) { problems_.Add(level_.file, pointer, std::move(what)); }
+
+    bool IsPoint(const std::string& name) const { return level_.FindPoint(name) != nullptr; }
+
+    // A single reference to a point: cleared when it names none.
+    void PointRef(std::string& name, const std::string& pointer, bool required, const char* what) {
+        if (name.empty()) {
+            if (required) Problem(pointer, std::string("missing; expected the name of a point: ") + what);
+            return;
+        }
+        if (IsPoint(name)) return;
+        Problem(pointer, std::string("expected the name of a point (") + what + "); no point is named \"" + name + "\"");
+        name.clear();
+    }
+
+    // A list of point names: names that resolve to none are dropped. False when any was.
+    bool PointList(std::vector<std::string>& list, const std::string& pointer, const char* what) {
+        bool ok = true;
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (IsPoint(list[i])) {
+                kept.push_back(list[i]);
+                continue;
+            }
+            Problem(pointer + "/" + std::to_string(i),
+                    std::string("expected the name of a point (") + what + "); no point is named \"" + list[i] + "\"");
+            ok = false;
+        }
+        list = std::move(kept);
+        return ok;
+    }
+
+    void PropRef(std::string& name, const std::string& pointer, std::initializer_list<PropKind> kinds, const char* what) {
+        if (name.empty()) return;
+        const PropData* prop = level_.FindProp(name);
+        if (prop && std::find(kinds.begin(), kinds.end(), prop->kind) != kinds.end()) return;
+        Problem(pointer, std::string("expected the name of ") + what +
+                             (prop ? std::string("; \"") + name + "\" is a " + ToString(prop->kind)
+                                   : std::string("; no prop is named \"") + name + "\""));
+        name.clear();
+    }
+
+    void CheckLevelFields() {
+        if (level_.waves.empty()) Problem("/waves", "expected at least one wave: a level without waves cannot start");
+        bool needs1 = false, needs2 = false;
+        for (const auto& w : level_.waves) {
+            needs1 |= IncludesPistolPlayer(w.showPlayer);
+            needs2 |= IncludesSniperPlayer(w.showPlayer);
+        }
+        PointRef(level_.startingPosPlayer1, "/startingPosPlayer1", needs1, "where player1 appears");
+        PointRef(level_.startingPosPlayer2, "/startingPosPlayer2", needs2, "where player2 appears");
+        if (!level_.miniBoss.empty()) {
+            const EnemyData* e = level_.FindEnemy(level_.miniBoss);
+            if (!e || e->tuning.kind != EnemyKind::MiniBoss) {
+                Problem("/miniBoss", "expected the name of a mini-boss enemy of this level; \"" + level_.miniBoss +
+                                         (e ? "\" is not a mini-boss" : "\" names no enemy"));
+                level_.miniBoss.clear();
+            }
+        }
+        if (level_.endingDifferent && !level_.bomb)
+            Problem("/bomb", "missing; a level with endingDifferent needs its bomb set-up (rope, fire, guards, playerEnd)");
+        if (!level_.endingDifferent && level_.bomb)
+            Problem("/bomb", "a bomb set-up on a level without endingDifferent is never used");
+    }
+
+    void CheckZones() {
+        std::vector<ZoneData> kept;
+        for (auto& z : level_.zones) {
+            if (z.wave >= static_cast<int>(level_.waves.size())) {
+                Problem(z.pointer + "/wave", "expected the index of a wave of this level (0 to " +
+                                                 std::to_string(level_.waves.size()) + " - 1)");
+                continue;
+            }
+            if (z.tag == "Help" && z.wave < 0) {
+                // The help zone reports a kill, and the count it reports to must be known.
+                Problem(z.pointer + "/wave", "missing; a \"Help\" zone counts as a kill of its wave: name the wave");
+                continue;
+            }
+            kept.push_back(std::move(z));
+        }
+        level_.zones = std::move(kept);
+    }
+
+    void CheckProps() {
+        for (auto& p : level_.props) {
+            std::vector<std::string> kept;
+            for (size_t i = 0; i < p.chain.size(); ++i) {
+                const PropData* other = level_.FindProp(p.chain[i]);
+                if (other && (other->kind == PropKind::Barrel || other->kind == PropKind::SecurityCamera) &&
+                    other->name != p.name) {
+                    kept.push_back(p.chain[i]);
+                    continue;
+                }
+                Problem(p.pointer + "/chain/" + std::to_string(i),
+                        "expected the name of another barrel or security camera; \"" + p.chain[i] + "\" is " +
+                            (other ? (other->name == p.name ? "this prop" : std::string("a ") + ToString(other->kind))
+                                   : "no prop"));
+            }
+            p.chain = std::move(kept);
+        }
+    }
+
+    void CheckBomb() {
+        if (!level_.bomb) return;
+        BombData& b = *level_.bomb;
+        PropRef(b.rope, b.pointer + "/rope", {PropKind::Rope}, "a rope prop");
+        PropRef(b.fire, b.pointer + "/fire", {PropKind::Fire}, "a fire prop");
+        PointRef(b.playerEnd, b.pointer + "/playerEnd", true, "where player1 walks at the bomb ending");
+        std::vector<GuardData> guards;
+        for (auto& g : b.guards) {
+            if (!IsPoint(g.target)) {
+                Problem(g.pointer + "/target", "expected the name of a point (where the guard runs); no point is named \"" +
+                                                   g.target + "\"");
+                continue;
+            }
+            guards.push_back(std::move(g));
+        }
+        b.guards = std::move(guards);
+        if (level_.endingDifferent &&
+            std::none_of(level_.zones.begin(), level_.zones.end(), [](const ZoneData& z) { return z.tag == "CompleteTrigger"; }))
+            Problem("/zones", "a bomb level is won when player1 walks into a \"CompleteTrigger\" zone; this level has none");
+    }
+
+    void CheckEnemies(WaveData& wave) {
+        std::vector<EnemyData> kept;
+        for (auto& e : wave.enemies) {
+            bool ok = true;
+            if (e.path.empty()) {
+                Problem(e.pointer + "/path", "missing; expected at least one point: enemies start by walking to the first");
+                ok = false;
+            }
+            ok &= PointList(e.path, e.pointer + "/path", "a patrol point");
+            if (e.cover.empty()) {
+                Problem(e.pointer + "/cover", "missing; expected the name of the point where the enemy takes cover");
+                ok = false;
+            } else if (!IsPoint(e.cover)) {
+                Problem(e.pointer + "/cover", "expected the name of a point; no point is named \"" + e.cover + "\"");
+                ok = false;
+            }
+            if (e.tuning.kind == EnemyKind::MiniBoss) {
+                ok &= PointList(e.covers, e.pointer + "/covers", "a mini-boss cover");
+                if (e.covers.size() != e.path.size()) {
+                    Problem(e.pointer + "/covers", "expected one cover per run point of path (" +
+                                                       std::to_string(e.path.size()) + "), found " +
+                                                       std::to_string(e.covers.size()));
+                    ok = false;
+                }
+            } else if (!e.covers.empty()) {
+                Problem(e.pointer + "/covers", "only a mini-boss has covers per run point");
+            }
+            if (e.tuning.kind == EnemyKind::Boss) {
+                if (e.secondCover.empty() || !IsPoint(e.secondCover)) {
+                    Problem(e.pointer + "/secondCover",
+                            "expected the name of a point: the boss variant switches to it as its health falls");
+                    ok = false;
+                }
+            } else if (!e.secondCover.empty()) {
+                Problem(e.pointer + "/secondCover", "only the boss variant switches to a second cover");
+            }
+            if (ok) kept.push_back(std::move(e));
+        }
+        wave.enemies = std::move(kept);
+    }
+
+    void CheckWave(WaveData& w, int index, bool shown[2]) {
+        const std::string& at = w.pointer;
+        PointList(w.targetPosFemaleList, at + "/targetPosFemaleList", "a waypoint of player1");
+        PointList(w.targetPosMaleList, at + "/targetPosMaleList", "a waypoint of player2");
+        PointRef(w.lerpCamTarget, at + "/lerpCamTarget", false, "the wave's camera target");
+        PointRef(w.virtualDollyCam, at + "/virtualDollyCam", false, "the dolly camera of the wave");
+        for (auto* list : {&w.enablesObjectInWave, &w.disablesObjectInWave}) {
+            const char* key = list == &w.enablesObjectInWave ? "/enablesObjectInWave/" : "/disablesObjectInWave/";
+            std::vector<std::string> kept;
+            for (size_t i = 0; i < list->size(); ++i) {
+                if (any_.count((*list)[i])) {
+                    kept.push_back((*list)[i]);
+                    continue;
+                }
+                Problem(at + key + std::to_string(i), "expected the name of an object of this level; nothing is named \"" +
+                                                          (*list)[i] + "\"");
+            }
+            *list = std::move(kept);
+        }
+        PropRef(w.breakableLock, at + "/breakableLock", {PropKind::Lock}, "a lock prop");
+        PropRef(w.barrelToExplode, at + "/barrelToExplode", {PropKind::Barrel, PropKind::SecurityCamera},
+                "a barrel or security camera");
+
+        std::set<WeaponType> seen;
+        for (size_t i = 0; i < w.cameraAngles.size(); ++i) {
+            if (!seen.insert(w.cameraAngles[i].playerType).second)
+                Problem(at + "/cameraAngles/" + std::to_string(i),
+                        std::string("a second set-up for ") + PlayerName(w.cameraAngles[i].playerType) +
+                            " is never applied: the first one wins");
+        }
+
+        // Players stay on stage once shown, so what counts is every wave up to this one.
+        shown[0] |= IncludesPistolPlayer(w.showPlayer);
+        shown[1] |= IncludesSniperPlayer(w.showPlayer);
+        const int controlled = w.playerType == WeaponType::Pistol ? 0 : 1;
+        if (!shown[controlled])
+            Problem(at + "/playerType", std::string(PlayerName(w.playerType)) +
+                                            " is controlled, but no wave up to this one shows it (showPlayer)");
+        if ((IncludesPistolPlayer(w.movePlayerInThisWave) && !shown[0]) ||
+            (IncludesSniperPlayer(w.movePlayerInThisWave) && !shown[1]))
+            Problem(at + "/movePlayerInThisWave", "names a player that no wave up to this one shows");
+
+        CheckEnemies(w);
+        // The wave ends when its count of kills runs out: it must be exactly what it can report.
+        int kills = 0;
+        for (const auto& e : w.enemies) kills += e.tuning.KillsReported(e.path.size());
+        for (const auto& z : level_.zones)
+            if (z.tag == "Help" && z.wave == index) ++kills;
+        if (kills == 0) {
+            Problem(at + "/enemies", "the wave has no enemy and no Help zone: nothing reports a kill, so it never ends");
+        } else if (w.noOfEnemies != kills) {
+            std::string what = "the wave reports " + std::to_string(kills) +
+                               " kill(s) (one per enemy, one per mini-boss run, one per Help zone), but noOfEnemies is " +
+                               std::to_string(w.noOfEnemies);
+            what += w.noOfEnemies > kills ? ": the wave could never end" : ": the rest would count against the next wave";
+            Problem(at + "/noOfEnemies", what);
+        }
+    }
+
+    LevelData& level_;
+    ContentProblems& problems_;
+    std::set<std::string> any_;
+};
+
+}  // namespace
+
+void CheckLevel(LevelData& level, ContentProblems& problems) { Checker(level, problems).Run(); }
+
+}  // namespace fl::content

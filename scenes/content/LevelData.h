@@ -1,0 +1,174 @@
+#pragma once
+// A level as its content file describes it: boxes of geometry, named points, trigger zones,
+// props, the bomb set-up and the waves with their enemies. Scene objects are named here and
+// resolved by name when the scene is built; the validator checks that every name resolves.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "game/mission/level/LevelTypes.h"
+#include "game/player/CoverType.h"
+#include "scenes/content/EnemyTuning.h"
+
+namespace fl::content {
+
+// Position and rotation (Euler angles in degrees) in the level's space.
+struct Pose {
+    Vector3 position;
+    Vector3 rotation;
+};
+
+// What a box of geometry is for the navmesh.
+enum class NavRole { None, Walkable, Obstacle };
+
+struct BoxData {
+    std::string name;
+    Pose pose;
+    Vector3 size{1, 1, 1};
+    std::string layer = "Default";
+    NavRole nav = NavRole::Obstacle;
+    bool collider = true;
+    std::string material;  // asset name, optional
+    std::string pointer;
+};
+
+// A named transform: waypoints, starts, cover spots, patrol paths, run points, camera targets.
+struct PointData {
+    std::string name;
+    Pose pose;
+    std::string pointer;
+};
+
+enum class ZoneShape { Box, Sphere };
+
+// A trigger volume. The tag "Cover" makes a cover spot (on the cover layer, with a
+// CoverHandler); the other tags are the object tags the player and enemies react to.
+struct ZoneData {
+    std::string name;
+    std::string tag;
+    ZoneShape shape = ZoneShape::Box;
+    Vector3 size{2, 2, 2};
+    float radius = 1;
+    Pose pose;
+    CoverType coverType = CoverType::CoverRight;
+    int wave = -1;  // -1: part of the level; otherwise lives under that wave's object
+    bool active = true;
+    std::string pointer;
+};
+
+enum class PropKind { Barrel, SecurityCamera, Car, Door, Lock, Rope, Fire };
+
+struct PropData {
+    std::string name;
+    PropKind kind = PropKind::Barrel;
+    Pose pose;
+    Vector3 size{1, 1, 1};
+    bool active = true;
+    // Barrels.
+    std::vector<std::string> chain;  // surroundingBarrels
+    float explosionRadius = 50;
+    float explosionForce = 50;
+    float upwardModifier = 1;
+    // Cars: the alarm.
+    std::string clip;
+    // Security cameras: the sweep, degrees each side of the rest pose.
+    float sweep = 30;
+    std::string pointer;
+};
+
+struct GuardData {
+    std::string name;
+    Pose pose;
+    std::string target;  // a point name: where the guard runs at the bomb ending
+    std::string pointer;
+};
+
+// The bomb level's set-up (Levels.endingDifferent).
+struct BombData {
+    float totalTime = 10;
+    std::string rope;  // a Rope prop
+    std::string fire;  // a Fire prop
+    std::vector<GuardData> guards;
+    std::string playerEnd;  // point: where player1 walks at the ending (targetPosFemalePos)
+    std::string pointer;
+};
+
+struct CameraAngleData {
+    WeaponType playerType = WeaponType::Pistol;
+    Vector3 shoulderOffset;
+    Vector3 lookAtPos;
+    Vector3 startAngle;  // Euler degrees
+    float minVerticalCameraAngle = 0, maxVerticalCameraAngle = 0;
+    float minHorizontalCameraAngle = 0, maxHorizontalCameraAngle = 0;
+};
+
+struct EnemyData {
+    std::string name;
+    std::string archetype;
+    Pose pose;
+    std::string cover;        // coverPoint
+    std::string secondCover;  // boss variant
+    std::vector<std::string> path;    // pathPoints (a mini-boss's run points)
+    std::vector<std::string> covers;  // miniBossCovers, by run index
+    EnemyTuning tuning;               // the archetype with this enemy's overrides
+    std::string pointer;
+};
+
+// Every field of the director's Waves record; references are names of points, props, zones
+// and assets of the level.
+struct WaveData {
+    int adTime = 0;
+    WeaponType playerType = WeaponType::Pistol;
+    PlayerMovementType showPlayer = PlayerMovementType::Both;
+    PlayerMovementType movePlayerInThisWave = PlayerMovementType::Sniper;
+    bool shotAtPlayerPistolOnStart = false;
+    int noOfEnemies = 0;
+    float nextWaveDelayTime = 1.5f;
+    bool askingForHelp = false;
+    bool inCoverByDefault = false;
+    bool showControls = false;
+    bool useOnlyLerp = false;
+    std::string lerpCamTarget;
+    std::string virtualDollyCam;
+    float dollySeconds = 2;  // how long the dolly camera holds before the HUD comes on
+    std::string levelVoiceOver;
+    WeaponType voiceOverPlayedBy = WeaponType::Pistol;
+    bool walkByDefaultFemale = false;
+    std::vector<std::string> targetPosFemaleList;
+    bool walkByDefaultMale = true;
+    std::vector<std::string> targetPosMaleList;
+    std::vector<std::string> enablesObjectInWave;
+    std::vector<std::string> disablesObjectInWave;
+    std::string breakableLock;
+    std::string barrelToExplode;
+    std::vector<CameraAngleData> cameraAngles;
+    std::vector<EnemyData> enemies;
+    std::string pointer;
+};
+
+struct LevelData {
+    std::string file;  // relative to the content root
+    std::string name;
+    float defaultFOV = 60;
+    bool endingDifferent = false;
+    bool showMiniBossTarget = false;
+    std::string miniBoss;  // an enemy name (Levels.miniBossObj)
+    std::string startingPosPlayer1;
+    std::string startingPosPlayer2;
+    std::vector<BoxData> geometry;
+    std::vector<PointData> points;
+    std::vector<ZoneData> zones;
+    std::vector<PropData> props;
+    std::optional<BombData> bomb;
+    std::vector<WaveData> waves;
+
+    const PointData* FindPoint(const std::string& name) const;
+    const PropData* FindProp(const std::string& name) const;
+    const ZoneData* FindZone(const std::string& name) const;
+    const EnemyData* FindEnemy(const std::string& name) const;
+};
+
+const char* ToString(PropKind kind);
+
+}  // namespace fl::content

@@ -1,0 +1,13 @@
+#pragma once
+// Reads the enemy tuning fields present in an object over what `into` already holds: an
+// archetype starts from the brain's defaults, a level's enemy from its archetype.
+#include "scenes/content/GameContent.h"
+#include "scenes/content/JsonNode.h"
+
+namespace fl::content {
+
+// The kind is not among the fields: an archetype reads it first, an override cannot change it.
+// Calls Finish on `node`.
+void ReadTuning(JsonNode& node, EnemyTuning& into, const AssetIndex& assets);
+
+}  // namespace fl::content
