@@ -320,6 +320,12 @@ void GameManager::InitWave(int waveNumber) {
         wave.waveObject->SetActive(true);
         DistinctSkins(*wave.waveObject);
     }
+    // A lock shot in an earlier attempt alerts the wave at once. That waits until the
+    // players are placed and the wave's enemies are up, or there would be no one to alert.
+    if (alertWhenPlaced_) {
+        alertWhenPlaced_ = false;
+        AlertNearbyEnemies();
+    }
     if (wave.lerpCamTarget) wave.lerpCamTarget->gameObject().SetActive(true);
     nextWaveDelayTime = wave.nextWaveDelayTime;
 }
@@ -330,7 +336,7 @@ void GameManager::EnableObjectsInWave() {
     if (wave->barrelToExplode) wave->barrelToExplode->OnHit();
     if (wave->breakableLock) {
         if (prefs::Read(prefs::LockKey(currentLevel, currentWave), prefs::kLockDefault) == 1) {
-            AlertNearbyEnemies();
+            alertWhenPlaced_ = true;
             wave->breakableLock->SetActive(false);
         } else {
             wave->breakableLock->SetActive(true);
@@ -467,6 +473,8 @@ void GameManager::SetPlayerCameraTarget() {
 void GameManager::AlertNearbyEnemies() {
     GameObject* player = ActivePlayer();
     if (!player) return;
+    // Players and enemies may have just been placed or shown.
+    Physics::SyncTransforms();
     for (Collider* collider : Physics::OverlapSphere(player->transform().position(), alertRadius)) {
         if (!collider) continue;
         GameObject& object = collider->gameObject();

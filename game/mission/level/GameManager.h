@@ -287,6 +287,7 @@ private:
     bool inert_ = false;               // a second director: does nothing
     std::vector<bool> waveStarted_;    // per wave of the current level
     RoutineHandle nextWaveHandle_;     // at most one pending next wave
+    bool alertWhenPlaced_ = false;     // the wave's lock was shot before
     bool winStarted_ = false;
     bool failStarted_ = false;
     int64_t rewardPaid_ = 0;

@@ -1,12 +1,14 @@
 // The mission director: creation and clamping, wave start and the two players, waypoints,
 // camera angles, the kill routine and wave ends, bomb levels, and its analytics.
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/player/CrosshairController.h"
 #include "game/enemies/EnemyAI.h"
@@ -335,6 +337,29 @@ TEST_F(MissionDirectorTest, AKillBetweenWavesCountsAgainstTheNewWaveAndOnlyOneNe
     const auto events = DesignEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenu:Play:Level1:Wave3:Begin"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenu:Play:Level1:Wave2:Begin"), 0);
+}
+
+TEST_F(MissionDirectorTest, ALockShotInAnEarlierAttemptAlertsTheEnemiesNearThePlayer) {
+    prefs::Write(prefs::LockKey(0, 0), 1);
+    EnemyAI* near = nullptr;
+    EnemyAI* far = nullptr;
+    Build([&](GameManager& gm) {
+        auto level = Level("L0", 1, 2);
+        level.waves[0].breakableLock = Object("Lock");
+        level.waves[0].movePlayerInThisWave = PMT::None;
+        for (auto [ai, name, x] : {std::tuple{&near, "Near", 6.f}, std::tuple{&far, "Far", 40.f}}) {
+            *ai = Enemy(name, level.waves[0].waveObject.get());
+            (*ai)->gameObject().tag = "Enemy";
+            (*ai)->transform().position({x, 0, 0});
+            (*ai)->gameObject().AddComponent<BoxCollider>(Vector3{1, 2, 1});
+        }
+        gm.chapters.push_back({{level}});
+        gm.alertRadius = 20;
+    });
+    world.Step();
+    EXPECT_FALSE(WaveData(0, 0).breakableLock->activeSelf());
+    EXPECT_TRUE(near->isAlerted);
+    EXPECT_FALSE(far->isAlerted);
 }
 
 TEST_F(MissionDirectorTest, ALockShotInAnEarlierAttemptStaysHidden) {
