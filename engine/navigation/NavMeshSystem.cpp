@@ -153,7 +153,10 @@ bool NavMeshSystem::Bake() {
 
     std::vector<NavBox> boxes;
     int walkable = 0;
-    for (NavMeshSource* source : world_.FindObjectsOfType<NavMeshSource>()) {
+    const std::vector<NavMeshSource*> sources = world_.FindObjectsOfType<NavMeshSource>();
+    // A scene that does not navigate at all (a menu) needs no mesh and no warning.
+    if (sources.empty() && resume.empty()) return false;
+    for (NavMeshSource* source : sources) {
         const std::string where = "NavMeshSource on '" + std::string(source->GetName()) + "'";
         const Vector3 size = source->size;
         if (!Finite(size) || !(size.x > 0 && size.y > 0 && size.z > 0)) {

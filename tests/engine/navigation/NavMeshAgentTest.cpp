@@ -295,6 +295,13 @@ TEST(AgentSceneLoad, AgentsBuiltWithTheSceneArePlacedByItsBake) {
     EXPECT_EQ(agent->transform().position(), Vector3(2, 0, 2));
     ASSERT_TRUE(agent->SetDestination({-2, 0, -2}));
     EXPECT_NEAR(agent->remainingDistance(), std::sqrt(32.0f), 0.02f);
+
+    // A scene that does not navigate drops the mesh without a word.
+    world.scenes().Register("Menu", [](World& w) { w.CreateGameObject("title"); });
+    LogCapture log;
+    world.scenes().LoadNow("Menu");
+    EXPECT_FALSE(world.GetSystem<NavMeshSystem>().hasNavMesh());
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(AgentWalk, BadValuesAreLoggedAndSkipped) {
