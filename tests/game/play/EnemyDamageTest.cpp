@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "game/analytics/RemoteData.h"
 #include "tests/game/play/EnemyScene.h"
 
 namespace fl::enemy_test {
@@ -250,6 +251,45 @@ TEST_F(BossVariant, EachTauntPlaysOnceAtTheDeepestThresholdPassed) {
             << "first hit " << c.hits[0];
     }
     EXPECT_FLOAT_EQ(audio().played().back().volume, 0.6f) << "at the effects volume";
+}
+
+TEST_F(EnemyDamage, RemoteTuningSetsHealthAndRewardByEnemyKind) {
+    EnemyRig armed = MakeEnemy("armed", {0, 0, 0}, [](EnemyRig& r) { r.ai->healthAddOn = 15; });
+    EnemyRig sniper = MakeEnemy("sniper", {4, 0, 0}, [](EnemyRig& r) { r.ai->isSniper = true; });
+    {
+        LogCapture log;
+        armed.ai->ChangeHealth();
+        EXPECT_TRUE(log.Contains("no remote value store"));
+        EXPECT_FLOAT_EQ(armed.health->health, 100);
+    }
+    auto* remote = world.CreateGameObject("Remote")->AddComponent<RemoteData>();
+    remote->AddOrUpdateValue("EnemyHealthArmed", std::make_shared<DoubleValue>(60));
+    remote->AddOrUpdateValue("KillRewardArmed", std::make_shared<DoubleValue>(75));
+    remote->AddOrUpdateValue("EnemyHealthSniper", std::make_shared<DoubleValue>(40));
+    remote->AddOrUpdateValue("KillRewardSniper", std::make_shared<DoubleValue>(150));
+    armed.ai->ChangeHealth();
+    sniper.ai->ChangeHealth();
+    EXPECT_FLOAT_EQ(armed.health->health, 75);
+    EXPECT_FLOAT_EQ(armed.health->maxHealth, 75);
+    EXPECT_FLOAT_EQ(armed.ai->killReward, 75);
+    EXPECT_FLOAT_EQ(sniper.health->health, 40);
+    EXPECT_FLOAT_EQ(sniper.ai->killReward, 150);
+}
+
+TEST_F(EnemyDamage, TheDeathCheckWithoutDamageKillsOnlyAtZeroAndOnlyOnce) {
+    EnemyRig e = MakeEnemy("scripted", {0, 0, 0});
+    Settle();
+    e.ai->CheckHealthBoss();
+    EXPECT_FALSE(e.ai->isDead);
+    e.health->health = 0;
+    e.ai->CheckHealthBoss();
+    e.ai->CheckHealthBoss();
+    EXPECT_TRUE(e.ai->isDead);
+    EXPECT_EQ(e.ai->currentState, State::Dead);
+    EXPECT_EQ(e.animator->FiredTriggers().back(), "Dead");
+    EXPECT_FALSE(e.agent->enabled());
+    EXPECT_EQ(director->totalKills, 1);
+    EXPECT_EQ(director->reward, 100);
 }
 
 TEST_F(EnemyDamage, HealthBarsEaseTowardHealthAndAnEmptyTrailMarksTheBarDead) {
