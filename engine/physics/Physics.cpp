@@ -130,16 +130,9 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     std::vector<Collider*> out;
     PhysicsWorld* physics = Current("OverlapSphere");
     if (!physics || !CheckSphere("OverlapSphere", position, radius)) return out;
-    const bool triggers = HitTriggers(*physics, queryTriggers);
-    out.resize(16);
-    for (;;) {
-        const int found = physics->OverlapSphere(position, radius, layerMask, triggers, out);
-        if (found <= int(out.size())) {
-            out.resize(size_t(found));
-            return out;
-        }
-        out.resize(size_t(found));
-    }
+    out.reserve(32);
+    physics->OverlapSphere(position, radius, layerMask, HitTriggers(*physics, queryTriggers), out);
+    return out;
 }
 
 int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,

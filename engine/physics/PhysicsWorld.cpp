@@ -62,15 +62,12 @@ constexpr float kTouchDistance = 0.01f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 constexpr float kFriction = 0.6f;
-// Aim rays cross the level: a closest-hit ray is tested in growing pieces and stops at the
-// first piece with a hit, because Bullet's tree walk does not shorten the ray as hits come in.
-constexpr std::array<float, 4> kMarchFractions = {0.01f, 0.05f, 0.2f, 1.f};
-constexpr float kMarchMinLength = 20.f;
 
 enum class Role : uint8_t { Static, StaticTrigger, Part, BodyTrigger };
 
 struct ColliderSlot {
     Collider* collider = nullptr;  // null: a free slot
+    Transform* transform = nullptr;
     ObjectId id;
     Role role = Role::Static;
     int body = -1;            // the body it moves with (Part, BodyTrigger)
@@ -90,6 +87,7 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rb = nullptr;  // null: a free slot
+    Transform* transform = nullptr;
     ObjectId id;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -286,6 +284,12 @@ struct PhysicsWorld::Impl {
         return geometry::Place(s.shape, b.comWorld, b.frameWorld);
     }
     bool ClipToWorld(const Vector3& origin, const Vector3& direction, float radius, float& start, float& end) const;
+    struct Pending {
+        const btDbvtNode* node;
+        float t;
+    };
+    std::vector<Pending> walk;  // the nearest-first walk's stack, kept between queries
+    void SweepNearest(SweepCallback& cb);
 };
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
@@ -300,6 +304,7 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     previous.reserve(256);
     scratchKeys.reserve(256);
     events.reserve(64);
+    walk.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -359,7 +364,7 @@ int PhysicsWorld::Impl::NewColliderSlot() {
 }
 
 bool PhysicsWorld::Impl::ReadPose(const ColliderSlot& s, Vector3& centre, Quaternion& rotation, Vector3& scale) const {
-    const Transform& t = s.collider->transform();
+    const Transform& t = *s.transform;
     rotation = t.rotation();
     scale = t.lossyScale();
     centre = t.position() + rotation * Vector3::Scale(scale, s.collider->center_);
@@ -520,7 +525,7 @@ void PhysicsWorld::Impl::ComputeRelative(int ci) {
     Vector3 centre, scale;
     Quaternion rotation;
     ReadPose(s, centre, rotation, scale);
-    const Transform& bt = b.rb->transform();
+    const Transform& bt = *b.transform;
     const Quaternion inverse = Quaternion::Inverse(bt.rotation());
     s.relPosition = inverse * (centre - bt.position());
     s.relRotation = Quaternion::Normalize(inverse * rotation);
@@ -531,8 +536,8 @@ void PhysicsWorld::Impl::ComputeRelative(int ci) {
 void PhysicsWorld::Impl::Attach(int ci) {
     ColliderSlot& s = colliders[ci];
     Collider& c = *s.collider;
-    s.parent = c.transform().parent();
-    s.version = c.transform().version();
+    s.parent = s.transform->parent();
+    s.version = s.transform->version();
     s.body = FindOwnerBody(c, -1);
     s.role = c.isTrigger() ? (s.body >= 0 ? Role::BodyTrigger : Role::StaticTrigger)
                            : (s.body >= 0 ? Role::Part : Role::Static);
@@ -580,7 +585,7 @@ void PhysicsWorld::Impl::PurgePairs(int ci) {
 
 void PhysicsWorld::Impl::SyncCollider(int ci) {
     ColliderSlot& s = colliders[ci];
-    const Transform& t = s.collider->transform();
+    const Transform& t = *s.transform;
     const uint64_t version = t.version();
     if (version == s.version) return;
     s.version = version;
@@ -816,7 +821,7 @@ void PhysicsWorld::Impl::SetBodyPose(int bi, const Vector3& position, const Quat
 
 void PhysicsWorld::Impl::SyncBody(int bi) {
     BodySlot& b = bodies[bi];
-    const Transform& t = b.rb->transform();
+    const Transform& t = *b.transform;
     const uint64_t version = t.version();
     const bool moved = version != b.version;
     if (!moved && !b.movePending) return;
@@ -914,7 +919,7 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
     b.comWorld = comWorld;
     b.frameWorld = frame;
     if (!changed) return;
-    Transform& t = b.rb->transform();
+    Transform& t = *b.transform;
     t.SetPositionAndRotation(position, rotation);
     b.version = t.version();
     RefreshAttached(bi);
@@ -924,10 +929,10 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
 // not take the move for someone else's, and carry its triggers along.
 void PhysicsWorld::Impl::RefreshAttached(int bi) {
     BodySlot& b = bodies[bi];
-    for (int ci : b.parts) colliders[ci].version = colliders[ci].collider->transform().version();
+    for (int ci : b.parts) colliders[ci].version = colliders[ci].transform->version();
     for (int ci : b.triggers) {
         ColliderSlot& s = colliders[ci];
-        s.version = s.collider->transform().version();
+        s.version = s.transform->version();
         Vector3 centre, scale;
         Quaternion rotation;
         if (!s.parked && ReadPose(s, centre, rotation, scale)) PlaceOwnObject(ci, centre, rotation);
@@ -980,14 +985,25 @@ void PhysicsWorld::Impl::CollectContacts() {
     touching.clear();
     for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        for (int k = 0; k < m->getNumContacts(); ++k) {
+        // Without a compound on either side every point names the same pair.
+        auto compound = [this](const btCollisionObject* o) {
+            const int ui = o->getUserIndex();
+            return ui < 0 && bodies[size_t(-1 - ui)].children.size() > 1;
+        };
+        const bool perPoint = compound(o0) || compound(o1);
+        int lastA = -1, lastB = -1;
+        for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() > kTouchDistance) continue;
             const int c0 = ColliderOf(o0, p.m_index0);
             const int c1 = ColliderOf(o1, p.m_index1);
-            if (c0 < 0 || c1 < 0 || c0 == c1) continue;
+            if (c0 < 0 || c1 < 0 || c0 == c1 || (c0 == lastA && c1 == lastB)) continue;
+            lastA = c0;
+            lastB = c1;
             Contact c;
             const Vector3 normal = FromBt(p.m_normalWorldOnB);  // from body1 towards body0
             c.point = FromBt((p.m_positionWorldOnA + p.m_positionWorldOnB) * 0.5f);
@@ -996,6 +1012,7 @@ void PhysicsWorld::Impl::CollectContacts() {
             c.b = inOrder ? c1 : c0;
             c.normal = inOrder ? normal : -normal;
             touching.push_back(c);
+            if (!perPoint) break;
         }
     }
     std::sort(touching.begin(), touching.end(), [](const Contact& x, const Contact& y) { return x.key() < y.key(); });
@@ -1142,6 +1159,61 @@ struct PhysicsWorld::Impl::SweepCallback : btBroadphaseRayCallback {
     }
 };
 
+// The closest hit in one walk of both broadphase trees: the nearer child first, and a node
+// is left out once it starts beyond the best hit so far, so the ray shortens as hits come in.
+// Bullet's own walk keeps the full ray to the end, so a long aim ray would pay for every
+// collider along it; marching the ray in growing pieces helps, this helps more.
+void PhysicsWorld::Impl::SweepNearest(SweepCallback& cb) {
+    const float origin[3] = {cb.origin.x, cb.origin.y, cb.origin.z};
+    float inverse[3];
+    for (int i = 0; i < 3; ++i) {
+        const float d = Axis(cb.direction, i);
+        inverse[i] = std::fabs(d) > 1e-20f ? 1.f / d : (d < 0 ? -1e30f : 1e30f);
+    }
+    const float r = cb.radius;
+    auto limit = [&cb] { return cb.found ? std::min(cb.reach, cb.best.distance) : cb.reach; };
+    auto enter = [&](const btDbvtVolume& v, float reach, float& t) {
+        float tmin = 0, tmax = reach;
+        for (int i = 0; i < 3; ++i) {
+            float t0 = (v.Mins()[i] - r - origin[i]) * inverse[i];
+            float t1 = (v.Maxs()[i] + r - origin[i]) * inverse[i];
+            if (t0 > t1) std::swap(t0, t1);
+            tmin = std::max(tmin, t0);
+            tmax = std::min(tmax, t1);
+            if (tmin > tmax) return false;
+        }
+        t = tmin;
+        return true;
+    };
+    walk.clear();
+    for (const btDbvt& set : broadphase.m_sets) {
+        float t;
+        if (set.m_root && enter(set.m_root->volume, limit(), t)) walk.push_back({set.m_root, t});
+    }
+    while (!walk.empty()) {
+        const Pending p = walk.back();
+        walk.pop_back();
+        const float reach = limit();
+        if (p.t > reach) continue;
+        if (p.node->isleaf()) {
+            cb.process(static_cast<const btBroadphaseProxy*>(p.node->data));
+            continue;
+        }
+        const btDbvtNode* a = p.node->childs[0];
+        const btDbvtNode* b = p.node->childs[1];
+        float ta = 0, tb = 0;
+        const bool hitA = enter(a->volume, reach, ta);
+        const bool hitB = enter(b->volume, reach, tb);
+        if (hitA && hitB && tb < ta) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+        }
+        // Farther pushed first, so the nearer is walked first.
+        if (hitB) walk.push_back({b, tb});
+        if (hitA) walk.push_back({a, ta});
+    }
+}
+
 // ============================================================================ PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
@@ -1222,8 +1294,6 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                               int layerMask, bool hitTriggers, RaycastHit* hit) {
-    float start = 0, end = maxDistance;
-    if (!impl_->ClipToWorld(origin, direction, radius, start, end) || end - start < 1e-6f) return false;
     Impl::SweepCallback cb;
     cb.impl = impl_.get();
     cb.origin = origin;
@@ -1231,21 +1301,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     cb.radius = radius;
     cb.layerMask = layerMask;
     cb.hitTriggers = hitTriggers;
-    const btVector3 grow(radius, radius, radius);
-    const float length = end - start;
-    float pieceStart = start;
-    for (float fraction : kMarchFractions) {
-        const float pieceEnd = length > kMarchMinLength ? start + length * fraction : end;
-        if (pieceEnd < pieceStart) continue;
-        // Pieces overlap a little so a surface on a boundary is never missed.
-        const Vector3 from = origin + direction * std::max(start, pieceStart - 0.01f);
-        const Vector3 to = origin + direction * pieceEnd;
-        cb.reach = pieceEnd;
-        cb.Prepare(from, to);
-        impl_->broadphase.rayTest(ToBt(from), ToBt(to), cb, -grow, grow);
-        if (cb.found || pieceEnd >= end) break;
-        pieceStart = pieceEnd;
-    }
+    cb.reach = maxDistance;
+    impl_->SweepNearest(cb);
     if (cb.found && hit) *hit = cb.best;
     return cb.found;
 }
@@ -1271,43 +1328,58 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
+namespace {
+
+// Broadphase boxes touching the sphere's bounds, then the exact sphere test on each collider.
+template <class Impl, class Sink>
+struct OverlapCallback : btBroadphaseAabbCallback {
+    OverlapCallback(const Impl& impl, const Vector3& centre, float radius, int layerMask, bool hitTriggers, Sink sink)
+        : impl(&impl), centre(centre), radius(radius), layerMask(layerMask), hitTriggers(hitTriggers), sink(sink) {}
+    const Impl* impl;
+    Vector3 centre;
+    float radius;
+    int layerMask;
+    bool hitTriggers;
+    Sink sink;
+    void Test(int ci) {
+        const ColliderSlot& s = impl->colliders[ci];
+        if (impl->Accepts(s, layerMask, hitTriggers) && geometry::Overlaps(impl->WorldShape(s), centre, radius))
+            sink(s.collider);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int ui = o->getUserIndex();
+        if (ui >= 0) {
+            Test(ui);
+        } else {
+            for (int ci : impl->bodies[size_t(-1 - ui)].children) Test(ci);
+        }
+        return true;
+    }
+};
+
+template <class Impl, class Sink>
+void Overlap(Impl& impl, const Vector3& centre, float radius, int layerMask, bool hitTriggers, Sink sink) {
+    OverlapCallback<Impl, Sink> cb(impl, centre, radius, layerMask, hitTriggers, sink);
+    const btVector3 c = ToBt(centre), r(radius, radius, radius);
+    impl.broadphase.aabbTest(c - r, c + r, cb);
+}
+
+}  // namespace
+
 int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask, bool hitTriggers,
                                 std::span<Collider*> results) {
-    struct OverlapCallback : btBroadphaseAabbCallback {
-        const Impl* impl;
-        Vector3 centre;
-        float radius;
-        int layerMask;
-        bool hitTriggers;
-        std::span<Collider*> results;
-        int found = 0;
-        void Test(int ci) {
-            const ColliderSlot& s = impl->colliders[ci];
-            if (!impl->Accepts(s, layerMask, hitTriggers)) return;
-            if (!geometry::Overlaps(impl->WorldShape(s), centre, radius)) return;
-            if (found < int(results.size())) results[size_t(found)] = s.collider;
-            ++found;
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            const int ui = o->getUserIndex();
-            if (ui >= 0) {
-                Test(ui);
-            } else {
-                for (int ci : impl->bodies[-1 - ui].children) Test(ci);
-            }
-            return true;
-        }
-    } cb;
-    cb.impl = impl_.get();
-    cb.centre = centre;
-    cb.radius = radius;
-    cb.layerMask = layerMask;
-    cb.hitTriggers = hitTriggers;
-    cb.results = results;
-    const btVector3 c = ToBt(centre), r(radius, radius, radius);
-    impl_->broadphase.aabbTest(c - r, c + r, cb);
-    return cb.found;
+    int found = 0;
+    Overlap(*impl_, centre, radius, layerMask, hitTriggers, [&](Collider* c) {
+        if (found < int(results.size())) results[size_t(found)] = c;
+        ++found;
+    });
+    return found;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask, bool hitTriggers,
+                                 std::vector<Collider*>& out) {
+    Overlap(*impl_, centre, radius, layerMask, hitTriggers, [&](Collider* c) { out.push_back(c); });
 }
 
 int PhysicsWorld::colliderCount() const {
@@ -1332,6 +1404,7 @@ void PhysicsWorld::Add(Collider& collider) {
     ColliderSlot& s = impl_->colliders[ci];
     s = ColliderSlot{};
     s.collider = &collider;
+    s.transform = &collider.transform();
     s.id = collider.GetId();
     collider.handle_ = ci;
     impl_->Attach(ci);
@@ -1375,6 +1448,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     BodySlot& b = impl_->bodies[bi];
     b = BodySlot{};
     b.rb = &rb;
+    b.transform = &rb.transform();
     b.id = rb.GetId();
     b.compound = std::make_unique<btCompoundShape>(false);
     btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound.get());

@@ -53,6 +53,9 @@ public:
     // caller can tell when the storage was too small.
     int OverlapSphere(const Vector3& centre, float radius, int layerMask, bool hitTriggers,
                       std::span<Collider*> results);
+    // Every collider found, appended to `out`.
+    void OverlapSphere(const Vector3& centre, float radius, int layerMask, bool hitTriggers,
+                       std::vector<Collider*>& out);
 
     // ---- counts, for tests and tools ----
     int colliderCount() const;  // simulated colliders

@@ -173,7 +173,7 @@ bool Sweep(const Shape& shape, const Vector3& origin, const Vector3& direction, 
             local = SweepBoxLocal(o, d, shape.halfExtents, radius);
             break;
     }
-    if (!(local.t <= maxDistance)) return false;
+    if (local.t == kNoHit || !(local.t <= maxDistance)) return false;  // maxDistance may be infinite
     hit.distance = local.t;
     hit.normal = shape.rotation * local.normal;
     hit.point = origin + direction * local.t - hit.normal * radius;

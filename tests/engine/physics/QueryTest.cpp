@@ -82,6 +82,8 @@ TEST_F(QueryScene, RaycastReportsTheClosestSurfaceWithPointAndNormal) {
     // Beyond the wall's reach, or pointing past it.
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 9.4f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 1, 0}));
+    // Along the wall's face from a point on it: touching at the origin is not a hit.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 9.5f}, {1, 0, 0}));
     // From inside the wall the wall is not hit; the ball behind it is.
     ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject(), ball);
@@ -125,15 +127,15 @@ TEST_F(QueryScene, RotatedAndMovedStaticCollidersAreFoundWhereTheirTransformIs) 
     EXPECT_NEAR(hit.distance, 28.f, 1e-4f);
 }
 
-TEST_F(QueryScene, LongRaysFindTheSameHitAsShortOnes) {
-    // A far target behind a long empty stretch: the marched ray must still find the nearest.
+TEST_F(QueryScene, LongRaysFindTheNearestHit) {
+    // Far targets behind a long empty stretch, one behind the other.
     Box("far", {0, 0, 900}, {2, 2, 2});
     Box("farther", {0, 0, 950}, {2, 2, 2});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 25}, {0, 0, 1}, hit, 1000));
     EXPECT_EQ(hit.gameObject()->name, "far");
     EXPECT_NEAR(hit.distance, 874.f, 1e-2f);
-    // A hit right on a piece boundary (1% of 1000 m = 10 m from the origin).
+    // A nearer one added later, in another branch of the tree.
     Box("edge", {0, 0, 36}, {2, 2, 2});
     ASSERT_TRUE(Physics::Raycast({0, 0, 25}, {0, 0, 1}, hit, 1000));
     EXPECT_EQ(hit.gameObject()->name, "edge");
