@@ -245,6 +245,22 @@ TEST_F(AgentWalk, TheAgentOwnsItsPositionWarpMovesIt) {
     EXPECT_LT(agent->nextPosition().z, 5.5f);
 }
 
+TEST_F(AgentWalk, TurnsUprightTowardItsVelocityAtTheAngularSpeed) {
+    NavMeshAgent* agent = AddAgent(world, {-8, 0, -7});
+    agent->angularSpeed(90);
+    ASSERT_EQ(agent->transform().forward(), Vector3::forward);
+    ASSERT_TRUE(agent->SetDestination({8, 0, -7}));  // due right
+    world.StepFrames(30);
+    EXPECT_NEAR(agent->transform().eulerAngles().y, 45, 0.5f);
+    world.StepFrames(60);
+    EXPECT_NEAR(agent->transform().eulerAngles().y, 90, 0.5f);
+    EXPECT_NEAR(agent->transform().up().y, 1, 1e-5f);
+    agent->updateRotation(false);
+    ASSERT_TRUE(agent->SetDestination({-8, 0, -7}));
+    world.StepFrames(60);
+    EXPECT_NEAR(agent->transform().eulerAngles().y, 90, 0.5f);
+}
+
 TEST_F(AgentWalk, NothingMovesAtTimeScaleZero) {
     NavMeshAgent* agent = AddAgent(world, {-8, 0, -7});
     ASSERT_TRUE(agent->SetDestination({8, 0, -7}));
