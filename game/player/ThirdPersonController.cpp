@@ -67,6 +67,9 @@ void ThirdPersonController::Start() {
 }
 
 void ThirdPersonController::Update() {
+    // A finger lifted while the drag look was off (walking, controls hidden) is never seen
+    // ending; with no finger on the screen there is no drag, so the next press is not lost.
+    if (isTouching && Input::touchCount() == 0) isTouching = false;
     if (!canControl) return;
     if (allowDrag && IsInCover) HandleTouchDrag();
 

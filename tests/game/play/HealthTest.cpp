@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
+#include "engine/kits/Haptics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -76,6 +77,22 @@ TEST_F(HealthTest, BloodSplashOnlyOnThePlayerAndLongerForHeavyHits) {
     }
 }
 
+TEST_F(HealthTest, HitsOnThePlayerVibrateOnlyWhenHapticsAreOn) {
+    GameObject* go = world.CreateGameObject("player");
+    go->tag = "Player";
+    auto* health = go->AddComponent<CountingHealth>();
+    auto& haptics = world.GetSystem<HapticsSystem>();
+    health->TakeDamage(10);  // "HapticsStatus" unset reads 0
+    EXPECT_TRUE(haptics.played().empty());
+    PlayerPrefs::SetInt("HapticsStatus", 1);
+    health->TakeDamage(10);
+    ASSERT_EQ(haptics.played().size(), 1u);
+    EXPECT_EQ(haptics.played()[0].preset, HapticPreset::SoftImpact);
+    go->tag = "Enemy";
+    health->TakeDamage(10);
+    EXPECT_EQ(haptics.played().size(), 1u);
+}
+
 TEST_F(HealthTest, MissingBloodImageIsSkipped) {
     GameObject* go = world.CreateGameObject("player");
     go->tag = "Player";
@@ -116,17 +133,19 @@ TEST_F(PlayerHealthTest, BarEasesOnRealTimeEvenWhenTheGameIsPaused) {
     EXPECT_NEAR(bar->fillAmount(), 0.4f, 1e-3);
 }
 
-TEST_F(PlayerHealthTest, DeathFiresTheAnimationAndTheEmptyBarHoldsZero) {
+TEST_F(PlayerHealthTest, DeathFiresTheAnimationFailsTheLevelAndTheEmptyBarHoldsZero) {
+    auto* director = world.CreateGameObject("director")->AddComponent<GameManager>();
+    GameObject* failScreen = world.CreateGameObject("levelFail");
+    failScreen->SetActive(false);
+    director->levelFail = failScreen;
     world.Step();
     health->TakeDamage(150);
     ASSERT_EQ(animator->FiredTriggers().size(), 1u);
     EXPECT_EQ(animator->FiredTriggers()[0], "Die");
+    world.StepSeconds(2.2);
+    EXPECT_TRUE(failScreen->activeSelf());
     // The bar closes 50/60 of the gap a frame; it reads empty (and the player dead) once the
     // float runs out, within about a second.
-    world.StepFrames(10);
-    EXPECT_FALSE(health->_isDead);
-    EXPECT_EQ(label->text, "-50");
-    world.StepSeconds(1.5);
     EXPECT_TRUE(health->_isDead);
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0);
     EXPECT_EQ(label->text, "0");

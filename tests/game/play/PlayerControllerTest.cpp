@@ -335,6 +335,19 @@ TEST_F(PlayerDragTest, OutOfCoverTheDragDoesNothingButTheFieldOfViewStillEases) 
     EXPECT_NEAR(player.camera->lens.fieldOfView, once + (40 - once) * (5.0f / 60), 1e-3);
 }
 
+TEST_F(PlayerDragTest, AFingerLiftedWhileTheDragLookWasOffDoesNotBlockTheNextPress) {
+    ThirdPersonController& c = *player.controller;
+    Touch(InputEventKind::TouchDown, {500, 400});
+    ASSERT_TRUE(c.isTouching);
+    c.IsInCover = false;  // the character walks on; the drag look stops watching
+    Touch(InputEventKind::TouchUp, {500, 400});
+    world.Step();
+    EXPECT_FALSE(c.isTouching);
+    c.IsInCover = true;
+    c.OnPointerDown();
+    EXPECT_TRUE(c.IsAiming);
+}
+
 TEST_F(PlayerDragTest, StartingPitchBelowTheHorizonStaysWhereItIs) {
     ThirdPersonController& c = *player.controller;
     c.SetFollowRotation(Quaternion::Euler(-10, 0, 0));
