@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/level/GameManager.h"
+#include "game/monetization/GameLog.h"
 #include "game/player/BulletPool.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/Pistol.h"
@@ -91,7 +92,7 @@ void ThirdPersonController::EquipWeapon(WeaponType weaponType) {
             Log::Error("no sniper rifle to equip: the sniper list is empty", this);
         }
     } else {
-        Log::Error("Unsupported weapon type", this);
+        Debugger::GameLog::LogError("Unsupported weapon type", this);
     }
     if (Weapon* w = currentWeapon.get()) {
         w->gameObject().SetActive(true);

@@ -1,7 +1,6 @@
 #include "game/player/Weapon.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Format.h"
@@ -9,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enemies/BodyPartHit.h"
 #include "game/mission/level/GameManager.h"
+#include "game/monetization/GameLog.h"
 
 namespace fl {
 
@@ -37,11 +37,11 @@ void Weapon::Reload() {
 
 Routine Weapon::ReloadRoutine() {
     isReloading = true;
-    Log::Error(weaponName + " is reloading...", this);
+    Debugger::GameLog::LogError(weaponName + " is reloading...", this);
     co_await WaitForSeconds{reloadTime};
-    Log::Info("reloadTime: " + FormatNumber(reloadTime), this);
+    Debugger::GameLog::Log("reloadTime: " + FormatNumber(reloadTime), this);
     ammo = maxAmmo;
-    Log::Info(weaponName + " reloaded.", this);
+    Debugger::GameLog::Log(weaponName + " reloaded.", this);
     if (GameManager* gm = GameManager::Instance.get()) gm->UpdateAmmo(ammo);
     isReloading = false;
 }

@@ -2,6 +2,7 @@
 // the level-10 rules and the visual bullets.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -274,6 +275,35 @@ TEST_F(WeaponTest, AVisualBulletGoesAtOnceWhenItHitsSomething) {
     Ref<GameObject> bullet = &bullets[0]->gameObject();
     world.StepSeconds(0.25);  // 1.5 m at 10 m/s
     EXPECT_FALSE(bullet);
+}
+
+TEST_F(WeaponTest, TheWeaponsOwnReloadNeedsTwoMissingShots) {
+    Build(/*magazine=*/3);
+    Begin();
+    LogCapture log;
+    pistol->ammo = 2;
+    pistol->Reload();
+    EXPECT_FALSE(pistol->isReloading);  // one shot missing is not enough
+    pistol->ammo = 1;
+    pistol->Reload();
+    EXPECT_TRUE(pistol->isReloading);
+    EXPECT_TRUE(log.Contains("player1Gun0 is reloading..."));
+    world.StepSeconds(1.9);
+    EXPECT_EQ(pistol->ammo, 1);
+    world.StepSeconds(0.2);
+    EXPECT_FALSE(pistol->isReloading);
+    EXPECT_EQ(pistol->ammo, 3);
+    EXPECT_EQ(gm->ammoText->text, "3");
+    EXPECT_TRUE(log.Contains("player1Gun0 reloaded."));
+}
+
+TEST_F(WeaponTest, AnUnsupportedWeaponTypeIsLoggedAndThePreviousWeaponStays) {
+    Build();
+    Begin();
+    LogCapture log;
+    player.controller->EquipWeapon(static_cast<WeaponType>(7));
+    EXPECT_TRUE(log.Contains("Unsupported weapon type"));
+    EXPECT_EQ(player.controller->currentWeapon.get(), pistol);
 }
 
 // ---- level 10, by the stored level ----
