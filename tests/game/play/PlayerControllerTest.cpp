@@ -6,6 +6,8 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyHealth.h"
 #include "tests/game/play/PlayerFixture.h"
 
 namespace fl {
@@ -206,13 +208,25 @@ TEST_F(PlayerZoneTest, LongPathGoesOnToTheNextWaypointWithoutStopping) {
     EXPECT_EQ(gm->currentWaypointFemale, 2);
 }
 
-TEST_F(PlayerZoneTest, BombDiffuseStopsTheAgentAndPlaysTheDefuse) {
+TEST_F(PlayerZoneTest, BombDiffuseStopsTheAgentPlaysTheDefuseAndAlertsTheGuards) {
     ThirdPersonController& c = *player.controller;
+    GameObject* guard = world.CreateGameObject("guard");
+    guard->tag = "Enemy";
+    guard->transform().position({3, 0, 3});
+    guard->AddComponent<BoxCollider>(Vector3{1, 2, 1});
+    guard->AddComponent<EnemyHealth>();
+    auto* brain = guard->AddComponent<EnemyAI>();
+    brain->pathPoints.emplace_back(&guard->transform());
+    world.Step();
     Enter(Zone("bomb", {0, 0, 3}, "BombDiffuse"));
     EXPECT_FALSE(player.agent->enabled());
     EXPECT_EQ(player.animator->currentState(), "BombDiffuse");
     EXPECT_EQ(player.body->constraints(), RigidbodyConstraints::FreezeAll);
     EXPECT_FALSE(player.animator->GetBool("run"));
+    world.StepSeconds(0.15);
+    EXPECT_FALSE(brain->isAlerted);
+    world.StepSeconds(0.1);
+    EXPECT_TRUE(brain->isAlerted);
     world.StepSeconds(1);
     EXPECT_FALSE(c.destinationReached);  // the walk never arrives: the defuse holds it
 }
