@@ -15,7 +15,14 @@ namespace {
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string Text(const Vector3& v) {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
+    std::string text = "(";
+    text += FormatNumber(v.x);
+    text += ", ";
+    text += FormatNumber(v.y);
+    text += ", ";
+    text += FormatNumber(v.z);
+    text += ")";
+    return text;
 }
 
 PhysicsWorld* Current(const char* what) {

@@ -37,7 +37,14 @@ bool Finite(const Vector3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z)
 bool Finite(const Quaternion& q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
 
 std::string Text(const Vector3& v) {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
+    std::string text = "(";
+    text += FormatNumber(v.x);
+    text += ", ";
+    text += FormatNumber(v.y);
+    text += ", ";
+    text += FormatNumber(v.z);
+    text += ")";
+    return text;
 }
 
 float Axis(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
@@ -469,7 +476,9 @@ void PhysicsWorld::Impl::AddOwnObject(int ci) {
     dynamics.addCollisionObject(&o, group, mask);
     s.inWorld = true;
     ++simulatedColliders;
-    if (s.role == Role::Static) {
+    // Sleeping bodies are not tested against statics: wake those it now touches (a trigger
+    // switched on around a dropped weapon still reports it).
+    if (s.role != Role::BodyTrigger) {
         btVector3 min, max;
         o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
         WakeBodiesIn(min, max);
@@ -499,10 +508,8 @@ void PhysicsWorld::Impl::PlaceOwnObject(int ci, const Vector3& centre, const Qua
     const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
     const btVector3 oldMin = proxy->m_aabbMin, oldMax = proxy->m_aabbMax;
     dynamics.updateSingleAabb(&o);
-    if (s.role == Role::Static) {
-        WakeBodiesIn(oldMin, oldMax);
-        WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
-    }
+    if (s.role == Role::Static) WakeBodiesIn(oldMin, oldMax);  // what rested on it falls
+    WakeBodiesIn(proxy->m_aabbMin, proxy->m_aabbMax);
 }
 
 void PhysicsWorld::Impl::WakeBodiesIn(const btVector3& min, const btVector3& max) {

@@ -84,6 +84,26 @@ TEST_F(ContactScene, ATriggerDisabledInItsCallbackReportsNoMoreEnters) {
     EXPECT_EQ(aLog->triggers.size() + bLog->triggers.size(), 3u);
 }
 
+TEST_F(ContactScene, ATriggerMovedOntoASleepingBodyStillReportsIt) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody* rb = Dynamic(crate);
+    world.StepSeconds(3.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    GameObject* zone = Zone("zone", {10, 0, 0});
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    world.StepSeconds(0.1);
+    zone->transform().position({0, 0.5f, 0});
+    world.StepSeconds(0.1);
+    EXPECT_EQ(zoneLog->triggers, Names{"crate"});
+    // Resting on a floor that is taken away, it falls.
+    world.StepSeconds(3.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    world.Destroy(world.Find("floor"));
+    world.StepSeconds(0.5);
+    EXPECT_LT(crate->transform().position().y, -0.5f);
+}
+
 TEST_F(ContactScene, BehavioursOnTheBodysObjectHearOfItsChildColliders) {
     GameObject* zone = Zone("zone", {0, 0, 0});
     GameObject* root = Object("soldier", {-5, 0, 0});

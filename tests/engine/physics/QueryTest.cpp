@@ -65,6 +65,16 @@ TEST_F(QueryScene, RaycastHonoursMasksTriggersAndDisabledColliders) {
     EXPECT_EQ(FirstHit(Physics::DefaultRaycastLayers, Q::Ignore), "ghost");
     ghost->SetActive(false);
     EXPECT_EQ(FirstHit(Physics::DefaultRaycastLayers, Q::Ignore), "wall");
+
+    // Changed at run time: the wall becomes a trigger, the zone a solid moved past the wall.
+    wall->GetComponent<Collider>()->isTrigger(true);
+    zone->GetComponent<Collider>()->isTrigger(false);
+    zone->GetComponent<Collider>()->center({0, 0, 10});
+    EXPECT_EQ(FirstHit(Physics::DefaultRaycastLayers, Q::Ignore), "zone");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers, Q::Ignore));
+    EXPECT_NEAR(hit.distance, 14.9f, 1e-4f);
+    EXPECT_EQ(FirstHit(Physics::DefaultRaycastLayers, Q::Collide), "wall");
 }
 
 TEST_F(QueryScene, RaycastReportsTheClosestSurfaceWithPointAndNormal) {
@@ -121,10 +131,19 @@ TEST_F(QueryScene, RotatedAndMovedStaticCollidersAreFoundWhereTheirTransformIs) 
     EXPECT_EQ(FirstHit(Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore), "ball");
     ball->transform().position({0, 0, 40});
     Step();
+    // Scaled to half its thickness, the turned wall's face moves from 8 to 9 m.
+    wall->transform().localScale({2, 4, 1});
+    wall->transform().position({0, 0, 10});
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.distance, 9.f, 1e-4f);
+    wall->transform().position({0, 0, 30});
+    Step();
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
                                  QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.gameObject(), wall);
-    EXPECT_NEAR(hit.distance, 28.f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 29.f, 1e-4f);
 }
 
 TEST_F(QueryScene, LongRaysFindTheNearestHit) {

@@ -161,6 +161,32 @@ TEST_F(PhysicsScene, ChildCollidersMakeOneBodyThatLandsOnItsLowestPart) {
     EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
+TEST_F(PhysicsScene, ADroppedWeaponLeavesItsCarrierAndFallsOnItsOwn) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* player = Object("player", {0, 1, 0});
+    player->AddComponent<CapsuleCollider>(0.4f, 2.f);
+    Rigidbody* carrier = Dynamic(player, false);
+    carrier->isKinematic(true);
+    GameObject* gun = Object("gun", {0.5f, 1.5f, 0.5f}, &player->transform());
+    gun->AddComponent<BoxCollider>(Vector3(0.1f, 0.2f, 0.6f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.5f, 1.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), gun);
+    EXPECT_EQ(hit.rigidbody(), carrier);
+
+    // Let go: a static prop where it was dropped, then a body of its own that falls.
+    gun->transform().SetParent(nullptr);
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0.5f, 1.5f, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), gun);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    Rigidbody* own = Dynamic(gun);
+    world.StepSeconds(2.0);
+    EXPECT_EQ(gun->GetComponent<Collider>()->attachedRigidbody(), own);
+    EXPECT_NEAR(gun->transform().position().y, 0.1f, 0.02f);  // fell flat, on its 0.2 m side
+    EXPECT_EQ(player->transform().position(), Vector3(0, 1, 0));
+}
+
 TEST_F(PhysicsScene, DepenetrationSpeedIsCapped) {
     // A crate sunk half a metre into the floor rises no faster than the cap allows.
     auto rise = [this](float cap) {
