@@ -2,7 +2,6 @@
 // weapons and reload are in ThirdPersonShooting.cpp.
 #include "game/player/ThirdPersonController.h"
 
-
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
