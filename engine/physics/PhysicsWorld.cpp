@@ -1116,8 +1116,8 @@ bool PhysicsWorld::Impl::ClipToWorld(const Vector3& origin, const Vector3& direc
     return true;
 }
 
-// Candidates from the broadphase tree along a ray; the exact test runs from the ray's true
-// origin so a piece of a marched ray gives the same answer as the whole ray.
+// Takes broadphase candidates along a ray and keeps the exact hits: the closest (with the
+// reach shrinking to it) or, for RaycastAll, every one.
 struct PhysicsWorld::Impl::SweepCallback : btBroadphaseRayCallback {
     const Impl* impl = nullptr;
     Vector3 origin, direction;
@@ -1169,7 +1169,7 @@ struct PhysicsWorld::Impl::SweepCallback : btBroadphaseRayCallback {
 // The closest hit in one walk of both broadphase trees: the nearer child first, and a node
 // is left out once it starts beyond the best hit so far, so the ray shortens as hits come in.
 // Bullet's own walk keeps the full ray to the end, so a long aim ray would pay for every
-// collider along it; marching the ray in growing pieces helps, this helps more.
+// collider along it (marching the ray in growing pieces helps; this helps more).
 void PhysicsWorld::Impl::SweepNearest(SweepCallback& cb) {
     const float origin[3] = {cb.origin.x, cb.origin.y, cb.origin.z};
     float inverse[3];
