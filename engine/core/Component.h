@@ -110,3 +110,7 @@ struct Collision {
 };
 
 }  // namespace fl
+
+// The lookup templates above are defined with GameObject; including it here means any file
+// that sees a Component can use them.
+#include "engine/core/GameObject.h"
