@@ -26,6 +26,9 @@ public:
 
     ObjectId GetId() const { return id_; }
     World* GetWorld() const { return world_; }
+    // Names the World across its lifetime: a Ref compares it, so it never reaches into a
+    // World that is gone, nor into another World that reused its memory.
+    uint32_t GetWorldSerial() const { return worldSerial_; }
     // Destroy was called; the object answers until the end of the frame.
     bool IsDestroyPending() const { return destroyPending_; }
     bool IsDead() const { return dead_; }
@@ -34,6 +37,7 @@ private:
     friend class World;
     ObjectId id_{};
     World* world_ = nullptr;
+    uint32_t worldSerial_ = 0;
     bool destroyPending_ = false;
     bool dead_ = false;  // destroyed; memory is reclaimed at the end of the frame
 };

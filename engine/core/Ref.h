@@ -1,7 +1,7 @@
 #pragma once
-// A handle to an object or component: slot and generation in the World's table. It tests
-// false once its target is destroyed (at the end of the frame Destroy was called in), and a
-// new object reusing the slot is never reached through an old handle.
+// A handle to an object or component: its World's serial, slot and generation. It tests
+// false once its target is destroyed (at the end of the frame Destroy was called in) or its
+// World is gone; a new object reusing the slot is never reached through an old handle.
 #include <type_traits>
 
 #include "engine/core/Assert.h"
@@ -9,7 +9,7 @@
 
 namespace fl {
 
-Object* ResolveObject(World* world, ObjectId id);
+Object* ResolveObject(uint32_t worldSerial, ObjectId id);
 
 template <class T>
 class Ref {
@@ -18,7 +18,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit on purpose, designer fields take plain pointers
         if (target) {
-            world_ = static_cast<const Object*>(target)->GetWorld();
+            worldSerial_ = static_cast<const Object*>(target)->GetWorldSerial();
             id_ = static_cast<const Object*>(target)->GetId();
         }
     }
@@ -26,7 +26,7 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const {
-        Object* o = ResolveObject(world_, id_);
+        Object* o = ResolveObject(worldSerial_, id_);
         return o ? static_cast<T*>(o) : nullptr;
     }
     explicit operator bool() const { return get() != nullptr; }
@@ -38,7 +38,7 @@ public:
     T& operator*() const { return *operator->(); }
 
     // The same target, whatever its liveness (two stale handles to one slot compare equal).
-    bool SameAs(const Ref& other) const { return id_ == other.id_ && world_ == other.world_; }
+    bool SameAs(const Ref& other) const { return id_ == other.id_ && worldSerial_ == other.worldSerial_; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    World* world_ = nullptr;
+    uint32_t worldSerial_ = 0;  // 0: no target
     ObjectId id_{};
 };
 

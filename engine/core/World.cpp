@@ -20,14 +20,27 @@ constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 32;
 }  // namespace
 
-Object* ResolveObject(World* world, ObjectId id) { return world ? world->Resolve(id) : nullptr; }
+Object* ResolveObject(uint32_t worldSerial, ObjectId id) {
+    if (worldSerial == 0) return nullptr;
+    World* w = gCurrent && gCurrent->serial() == worldSerial ? gCurrent : World::FindBySerial(worldSerial);
+    return w ? w->Resolve(id) : nullptr;
+}
 
 World* World::Current() { return gCurrent; }
+
+World* World::FindBySerial(uint32_t serial) {
+    for (World* w : gLiveWorlds)
+        if (w->serial_ == serial) return w;
+    return nullptr;
+}
 
 World::World()
     : clock_(std::make_unique<FixedClock>()),
       scenes_(std::make_unique<SceneManager>(*this)),
       application_(std::make_unique<ApplicationState>()) {
+    static uint32_t nextSerial = 0;
+    serial_ = ++nextSerial;
+    if (serial_ == 0) serial_ = ++nextSerial;  // 0 means "no World"
     gLiveWorlds.push_back(this);
     slots_.reserve(1024);
     slots_.emplace_back();  // slot 0 is never used, so a zero id is always null
@@ -82,6 +95,7 @@ void World::Register(Object& object) {
     slots_[index].object = &object;
     object.id_ = ObjectId{index, slots_[index].generation};
     object.world_ = this;
+    object.worldSerial_ = serial_;
 }
 
 void World::ReleaseSlot(Object& object) {

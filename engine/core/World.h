@@ -45,6 +45,9 @@ public:
     // The World that static accessors (Time, Input, Find, Destroy...) read. The most recently
     // created World that still lives.
     static World* Current();
+    // The live World with this serial, or null.
+    static World* FindBySerial(uint32_t serial);
+    uint32_t serial() const { return serial_; }
 
     // ---- objects ----
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -240,6 +243,7 @@ private:
     int phase_ = 0;
     int activeSceneIndex_ = -1;
     uint64_t transformVersion_ = 1;
+    uint32_t serial_ = 0;
 
     TimeState time_;
     std::unique_ptr<Clock> clock_;

@@ -122,3 +122,23 @@ TEST(Dispatcher, WorkPostedFromAWorkerRunsOnTheMainThreadInOrder) {
 
 }  // namespace
 }  // namespace fl::test
+
+namespace fl::test {
+namespace {
+
+TEST(Handles, ARefOutlivingItsWorldTestsFalseEvenWhenANewWorldReusesTheSlot) {
+    Ref<GameObject> stale;
+    {
+        World first;
+        stale = first.CreateGameObject("from the first world");
+        EXPECT_TRUE(stale);
+    }
+    EXPECT_FALSE(stale);
+    World second;
+    GameObject* fresh = second.CreateGameObject("same slot, new world");
+    EXPECT_EQ(fresh->GetId(), stale.id()) << "the slot and generation repeat";
+    EXPECT_FALSE(stale) << "but the handle names the first world";
+}
+
+}  // namespace
+}  // namespace fl::test
