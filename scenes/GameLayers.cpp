@@ -1,5 +1,7 @@
 #include "scenes/GameLayers.h"
 
+#include "engine/physics/Physics.h"
+
 namespace fl::layers {
 
 void NameGameLayers() {
@@ -8,6 +10,8 @@ void NameGameLayers() {
     LayerMask::SetLayerName(kCover, "Cover");
     LayerMask::SetLayerName(kZones, "Zones");
     LayerMask::SetLayerName(kProps, "Props");
+    LayerMask::SetLayerName(kBullets, "Bullets");
+    for (int other : {kPlayer, kEnemy, kCover, kZones, kBullets}) Physics::IgnoreLayerCollision(kBullets, other, true);
 }
 
 int GeometryLayer(std::string_view name) {

@@ -16,6 +16,7 @@ inline constexpr int kEnemy = 9;
 inline constexpr int kCover = 10;  // cover-spot triggers (the controllers' coverLayer)
 inline constexpr int kZones = 11;  // every other trigger zone
 inline constexpr int kProps = 12;  // barrels, cameras, cars, doors, locks
+inline constexpr int kBullets = 13;  // visual bullets: they meet scenery, never their shooter
 
 constexpr int Mask(int layer) { return LayerMask::OfLayer(layer); }
 
@@ -26,7 +27,7 @@ inline constexpr int kEnemyShotHits = Mask(kDefault) | Mask(kPlayer) | Mask(kPro
 // What a barrel's blast looks at.
 inline constexpr int kBlastLayers = Mask(kDefault) | Mask(kProps) | Mask(kEnemy);
 
-// Names the game layers in the current World.
+// Names the game layers in the current World and keeps visual bullets off their shooters.
 void NameGameLayers();
 // The layer a content file names for geometry ("Default", "Props"); -1 when it names none.
 int GeometryLayer(std::string_view name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/fieldline/DataDir.h"
+#include "app/fieldline/ValidateCommand.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
 
     auto* info = app.add_subcommand("info", "Print the resolved data folder and device profile");
+    std::string contentDir = FIELDLINE_CONTENT_DIR;
+    auto* validate = app.add_subcommand("validate", "Check every content file; print each problem with file and JSON pointer");
+    validate->add_option("--content", contentDir, "The content folder to check")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     if (info->parsed()) {
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
                   << profile.systemMemoryMB << " MB)\n";
         return EXIT_SUCCESS;
     }
+    if (validate->parsed()) return fl::app::RunValidate(contentDir, std::cout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
     std::cout << app.help();
     return EXIT_SUCCESS;
 }

@@ -70,8 +70,8 @@ AssetIndex ParseAssetIndex(const nlohmann::json& doc, const std::string& file, C
     JsonNode root(doc, file, "", problems);
     if (!root.ExpectObject("an object of asset name -> {\"kind\": ...}")) return index;
     index.loaded = true;
+    // Every key is an asset name here (the catalogue has no notes), so no key is skipped.
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (!it.key().empty() && it.key().front() == '_') continue;
         JsonNode entry(it.value(), file, "/" + PointerToken(it.key()), problems);
         if (!entry.ExpectObject("an asset record")) continue;
         std::string kind;

@@ -1,0 +1,25 @@
+#include "scenes/GameplayScene.h"
+
+#include "engine/core/AssetCatalog.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "scenes/gameplay/SceneBuilder.h"
+
+namespace fl {
+
+void BuildGameplayScene(World& world, const content::GameContent& content) {
+    gameplay::SceneBuilder(world, content).Build();
+}
+
+std::shared_ptr<const content::GameContent> RegisterGameScenes(World& world, const ContentPaths& paths) {
+    auto content = std::make_shared<const content::GameContent>(content::LoadContent(paths));
+    if (!content->problems.empty())
+        Log::Warning("content: " + std::to_string(content->problems.size()) +
+                     " problem(s) found (each logged above); the scenes are built from what is valid");
+    world.GetSystem<AssetCatalog>().LoadFile(paths.assets());
+    world.scenes().Register(kGameplaySceneName, [content](World& w) { BuildGameplayScene(w, *content); });
+    return content;
+}
+
+}  // namespace fl

@@ -1,0 +1,360 @@
+// The level built in full: ground and walls (navmesh sources), named points, trigger zones on
+// their own layers, props with their shot bindings, the bomb set-up, and the waves.
+#include <cstdio>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/kits/TweenAnimation.h"
+#include "engine/kits/VirtualCamera.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/mission/level/CarAlarm.h"
+#include "game/mission/level/DoorOpening.h"
+#include "game/mission/level/InteractableProps.h"
+#include "game/mission/level/ShotHitBinding.h"
+#include "game/mission/level/VirtualCameraManager.h"
+#include "game/player/CoverHandler.h"
+#include "scenes/GameLayers.h"
+#include "scenes/gameplay/CameraSequence.h"
+#include "scenes/gameplay/SceneBuilder.h"
+
+namespace fl::gameplay {
+
+namespace {
+
+void Place(GameObject& go, const content::Pose& pose) {
+    go.transform().SetPositionAndRotation(pose.position, Quaternion::Euler(pose.rotation));
+}
+
+const char* MaterialOf(content::PropKind kind) {
+    switch (kind) {
+        case content::PropKind::Barrel: return "mat_barrel";
+        case content::PropKind::Car: return "mat_car";
+        case content::PropKind::Door: return "mat_door";
+        case content::PropKind::Lock: return "mat_lock";
+        case content::PropKind::Rope: return "mat_rope";
+        default: return "mat_concrete";
+    }
+}
+
+GameObject* Effect(World& world, const std::string& name, Transform& parent, float seconds, bool loop) {
+    GameObject* go = world.CreateGameObject(name, &parent);
+    auto* particles = go->AddComponent<ParticleSystem>();
+    particles->main.duration = seconds;
+    particles->main.loop = loop;
+    go->SetActive(false);
+    return go;
+}
+
+}  // namespace
+
+void SceneBuilder::BuildLevel(const content::LevelData& level, mission::Levels& record, int index) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", index + 1);
+    const std::string title = std::string("Level ") + number;
+    // Beside the level object, so the navmesh baked right after the build sees them.
+    GameObject* geometry = Object(title + " Geometry");
+    BuildGeometry(level, geometry->transform());
+
+    GameObject* root = Object(title + (level.name.empty() ? "" : " " + level.name));
+    record.levelObject = root;
+    Transform& r = root->transform();
+    BuildPoints(level, r);
+    GameObject* zones = Object("Zones", &r);
+    for (const auto& zone : level.zones)
+        if (zone.wave < 0) BuildZone(zone, zones->transform());
+    BuildProps(level, r);
+    BuildBomb(level, r);
+
+    std::vector<GameObject*> waveObjects;
+    for (size_t w = 0; w < level.waves.size(); ++w) {
+        GameObject* wave = Object("Wave " + std::to_string(w + 1), &r);
+        waveObjects.push_back(wave);
+        for (const auto& enemy : level.waves[w].enemies) BuildEnemy(enemy, wave->transform());
+        for (const auto& zone : level.zones)
+            if (zone.wave == static_cast<int>(w)) BuildZone(zone, wave->transform());
+    }
+
+    record.startingPosPlayer1 = PointNamed(level.startingPosPlayer1, level.file + " startingPosPlayer1");
+    record.startingPosPlayer2 = PointNamed(level.startingPosPlayer2, level.file + " startingPosPlayer2");
+    record.endingDifferent = level.endingDifferent;
+    record.showMiniBossTarget = level.showMiniBossTarget;
+    record.miniBossObj = Named(level.miniBoss, level.file + " miniBoss");
+    record.defaultFOV = level.defaultFOV;
+    for (size_t w = 0; w < level.waves.size(); ++w) {
+        mission::Waves wave;
+        wave.waveObject = waveObjects[w];
+        FillWave(level.waves[w], wave, r, static_cast<int>(w));
+        record.waves.push_back(std::move(wave));
+    }
+}
+
+void SceneBuilder::BuildGeometry(const content::LevelData& level, Transform& root) {
+    for (const auto& box : level.geometry) {
+        GameObject* go = Object(box.name, &root);
+        Place(*go, box.pose);
+        go->layer = std::max(0, layers::GeometryLayer(box.layer));
+        if (box.collider) go->AddComponent<BoxCollider>(box.size);
+        if (box.nav != content::NavRole::None)
+            go->AddComponent<NavMeshSource>(Vector3::zero, box.size, box.nav == content::NavRole::Walkable);
+        auto* renderer = go->AddComponent<MeshRenderer>();
+        renderer->mesh = "cube";
+        if (!box.material.empty()) renderer->sharedMaterial(Asset<Material>(box.material));
+        // The mesh is a unit cube: the renderer shows it at the box's size.
+        Register(box.name, go);
+    }
+}
+
+void SceneBuilder::BuildPoints(const content::LevelData& level, Transform& root) {
+    GameObject* points = Object("Points", &root);
+    for (const auto& point : level.points) {
+        GameObject* go = Object(point.name, &points->transform());
+        Place(*go, point.pose);
+        Register(point.name, go);
+    }
+}
+
+void SceneBuilder::BuildZone(const content::ZoneData& zone, Transform& parent) {
+    GameObject* go = Object(zone.name, &parent);
+    Place(*go, zone.pose);
+    const bool cover = zone.tag == "Cover";
+    // Zones sit on layers the shooting rays skip; a cover spot is known by its layer.
+    go->layer = cover ? layers::kCover : layers::kZones;
+    go->tag = cover ? "Untagged" : zone.tag;
+    Collider* collider = nullptr;
+    if (zone.shape == content::ZoneShape::Box) collider = go->AddComponent<BoxCollider>(zone.size);
+    else collider = go->AddComponent<SphereCollider>(zone.radius);
+    collider->isTrigger(true);
+    if (cover) go->AddComponent<CoverHandler>()->coverType = zone.coverType;
+    if (!zone.active) go->SetActive(false);
+    Register(zone.name, go);
+}
+
+void SceneBuilder::BuildProps(const content::LevelData& level, Transform& root) {
+    GameObject* props = Object("Props", &root);
+    std::map<std::string, InteractableProps*> interactable;
+    for (const auto& prop : level.props) {
+        using content::PropKind;
+        GameObject* go = Object(prop.name, &props->transform());
+        Place(*go, prop.pose);
+        go->layer = layers::kProps;
+        auto* renderer = go->AddComponent<MeshRenderer>();
+        renderer->mesh = content::ToString(prop.kind);
+        renderer->sharedMaterial(Asset<Material>(MaterialOf(prop.kind)));
+        const bool solid = prop.kind != PropKind::Rope && prop.kind != PropKind::Fire;
+        if (solid) go->AddComponent<BoxCollider>(prop.size);
+
+        switch (prop.kind) {
+            case PropKind::Barrel:
+            case PropKind::SecurityCamera: {
+                // Tagged so a neighbour's blast sets it off and the crosshair turns green on it.
+                go->tag = "Destructable";
+                auto* p = go->AddComponent<InteractableProps>();
+                p->oilBarrel = prop.kind == PropKind::Barrel;
+                p->securityCamera = prop.kind == PropKind::SecurityCamera;
+                p->explosionParticle = Effect(world_, "Explosion", go->transform(), 1.5f, false);
+                p->explosionRadius = prop.explosionRadius;
+                p->explosionForce = prop.explosionForce;
+                p->upwardModifier = prop.upwardModifier;
+                p->layerMask = layers::kBlastLayers;
+                if (p->oilBarrel) {
+                    // Pieces the blast throws.
+                    for (int i = 0; i < 2; ++i) {
+                        GameObject* piece = Object("Debris " + std::to_string(i + 1), &go->transform());
+                        piece->layer = layers::kProps;
+                        piece->transform().localPosition({i == 0 ? -0.2f : 0.2f, 0.3f, 0});
+                        piece->transform().localScale({0.3f, 0.3f, 0.3f});
+                        piece->AddComponent<BoxCollider>(Vector3{0.5f, 0.5f, 0.5f});
+                        piece->AddComponent<Rigidbody>()->isKinematic(true);
+                    }
+                } else {
+                    // The camera's red light on its own little canvas, and its sweep.
+                    GameObject* light = world_.CreateGameObjectWith<RectTransform>("Light", &go->transform());
+                    light->transform().localPosition({0, 0.3f, 0.3f});
+                    light->transform().localScale({0.01f, 0.01f, 0.01f});
+                    light->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+                    auto* lamp = light->AddComponent<Image>();
+                    lamp->color = Color::red;
+                    lamp->raycastTarget = false;
+                    AuthoredTween sweep;
+                    sweep.id = "sweep";
+                    sweep.type = TweenAnimationType::LocalRotate;
+                    sweep.endValue = prop.pose.rotation + Vector3{0, prop.sweep, 0};
+                    sweep.duration = 3;
+                    sweep.loops = -1;
+                    sweep.loopType = LoopType::Yoyo;
+                    go->AddComponent<TweenAnimation>()->Add(sweep);
+                }
+                // A player's shot reaches the prop through its collider.
+                auto* binding = go->AddComponent<ShotHitBinding>();
+                Ref<InteractableProps> target(p);
+                binding->onShotHit = [target] {
+                    if (InteractableProps* hit = target.get()) hit->OnHit();
+                };
+                interactable[prop.name] = p;
+                break;
+            }
+            case PropKind::Car: {
+                go->tag = "Car";
+                auto* alarm = go->AddComponent<fl::AudioSource>();
+                alarm->clip = Asset<AudioClip>(prop.clip);
+                alarm->playOnAwake = false;
+                auto* car = go->AddComponent<CarAlarm>();
+                GameObject* lights = Object("Lights", &go->transform());
+                lights->SetActive(false);
+                car->carLights = lights;
+                break;
+            }
+            case PropKind::Door: {
+                go->tag = "Door";
+                auto* animator = go->AddComponent<Animator>();
+                animator->AddParameter("Door", AnimatorParameterType::Trigger);
+                animator->AddState("Closed");
+                animator->AddState("Open");
+                go->AddComponent<DoorOpening>();
+                break;
+            }
+            case PropKind::Lock: {
+                // The key it holds is a later feature; shooting the lock records it for this
+                // level and wave (the director's SaveLockData) and takes it away.
+                go->tag = "Destructable";
+                auto* binding = go->AddComponent<ShotHitBinding>();
+                Ref<GameObject> lock(go);
+                binding->onShotHit = [lock] {
+                    if (GameManager::Instance) GameManager::Instance->SaveLockData();
+                    if (GameObject* l = lock.get()) l->SetActive(false);
+                };
+                // Its wave shows it (or keeps it hidden once it was shot).
+                go->SetActive(false);
+                break;
+            }
+            case PropKind::Rope: break;
+            case PropKind::Fire: {
+                auto* fire = go->AddComponent<ParticleSystem>();
+                fire->main.loop = true;
+                // The fire of the bomb going off: it only shows then.
+                go->SetActive(false);
+                break;
+            }
+        }
+        if (!prop.active && go->activeSelf()) go->SetActive(false);
+        Register(prop.name, go);
+    }
+    for (const auto& prop : level.props) {
+        auto it = interactable.find(prop.name);
+        if (it == interactable.end()) continue;
+        for (const auto& neighbour : prop.chain) {
+            auto n = interactable.find(neighbour);
+            if (n != interactable.end()) it->second->surroundingBarrels.emplace_back(n->second);
+        }
+    }
+}
+
+void SceneBuilder::BuildBomb(const content::LevelData& level, Transform& root) {
+    if (!level.bomb) return;
+    const content::BombData& bomb = *level.bomb;
+    GameManager& g = *director_;
+    g.totalTime = bomb.totalTime;
+    g.rope = Named(bomb.rope, level.file + " bomb rope");
+    g.fireParticles = Named(bomb.fire, level.file + " bomb fire");
+    g.targetPosFemalePos = PointNamed(bomb.playerEnd, level.file + " bomb playerEnd");
+    GameObject* guards = Object("Guards", &root);
+    for (const auto& guard : bomb.guards) {
+        GameObject* go = Object(guard.name, &guards->transform());
+        Place(*go, guard.pose);
+        auto* animator = go->AddComponent<Animator>();
+        animator->AddParameter("Running", AnimatorParameterType::Bool);
+        animator->AddParameter("Dead", AnimatorParameterType::Bool);
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->speed(4);
+        agent->stoppingDistance(0.3f);
+        Object("Body", &go->transform())->AddComponent<SkinnedMeshRenderer>()->sharedMesh = "hostage";
+        g.guards.emplace_back(go);
+        g.guardTargetPos.emplace_back(PointNamed(guard.target, level.file + " guard target"));
+        Register(guard.name, go);
+    }
+    // The countdown bar floats over the bomb and turns to face the camera.
+    Vector3 at = root.position();
+    for (const auto& zone : level.zones)
+        if (zone.tag == "BombDiffuse") at = zone.pose.position;
+    GameObject* canvas = world_.CreateGameObjectWith<RectTransform>("Bomb Timer", &root);
+    canvas->transform().position(at + Vector3{0, 2.5f, 0});
+    canvas->transform().localScale({0.005f, 0.005f, 0.005f});
+    canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    if (auto* rect = dynamic_cast<RectTransform*>(&canvas->transform())) rect->sizeDelta({400, 40});
+    g.timerForBomb = ui_.MakeSlider("Timer", canvas->transform(), ui::Fill(), 0, bomb.totalTime, 0);
+    g.timerForBomb->interactable(false);
+}
+
+void SceneBuilder::FillWave(const content::WaveData& d, mission::Waves& w, Transform& levelRoot, int index) {
+    const std::string where = levelData_->file + " wave " + std::to_string(index);
+    w.adTime = d.adTime;
+    w.playerType = d.playerType;
+    w.showPlayer = d.showPlayer;
+    w.movePlayerInThisWave = d.movePlayerInThisWave;
+    w.shotAtPlayerPistolOnStart = d.shotAtPlayerPistolOnStart;
+    w.noOfEnemies = d.noOfEnemies;
+    w.nextWaveDelayTime = d.nextWaveDelayTime;
+    w.askingForHelp = d.askingForHelp;
+    w.inCoverByDefault = d.inCoverByDefault;
+    w.showControls = d.showControls;
+    w.useOnlyLerp = d.useOnlyLerp;
+    w.lerpCamTarget = PointNamed(d.lerpCamTarget, where + " lerpCamTarget");
+    if (!d.virtualDollyCam.empty()) {
+        if (Transform* point = PointNamed(d.virtualDollyCam, where + " virtualDollyCam")) {
+            // The shot lives under the wave object, which the director shows at wave start.
+            GameObject* dolly = Object("Dolly Camera", &w.waveObject->transform());
+            dolly->transform().SetPositionAndRotation(point->position(), point->rotation());
+            auto* shot = dolly->AddComponent<VirtualCamera>();
+            shot->priority = 50;
+            shot->body = VirtualCameraBody::None;
+            shot->aim = VirtualCameraAim::None;
+            shot->enabled(false);
+            auto* sequence = dolly->AddComponent<CameraSequence>();
+            sequence->shot = shot;
+            sequence->hook = dolly->AddComponent<VirtualCameraManager>();
+            sequence->seconds = d.dollySeconds;
+            w.virtualDollyCam = &dolly->transform();
+        }
+    }
+    w.levelVoiceOver = Asset<AudioClip>(d.levelVoiceOver);
+    w.voiceOverPlayedBy = d.voiceOverPlayedBy;
+    w.walkByDefaultFemale = d.walkByDefaultFemale;
+    w.targetPosFemaleList = PointsNamed(d.targetPosFemaleList, where + " targetPosFemaleList");
+    w.walkByDefaultMale = d.walkByDefaultMale;
+    w.targetPosMaleList = PointsNamed(d.targetPosMaleList, where + " targetPosMaleList");
+    for (const auto& n : d.enablesObjectInWave)
+        if (GameObject* go = Named(n, where + " enablesObjectInWave")) w.enablesObjectInWave.emplace_back(go);
+    for (const auto& n : d.disablesObjectInWave)
+        if (GameObject* go = Named(n, where + " disablesObjectInWave")) w.disablesObjectInWave.emplace_back(go);
+    w.breakableLock = Named(d.breakableLock, where + " breakableLock");
+    if (GameObject* barrel = Named(d.barrelToExplode, where + " barrelToExplode"))
+        w.barrelToExplode = barrel->GetComponent<InteractableProps>();
+    for (const auto& c : d.cameraAngles) {
+        mission::CameraAnglesForPlayer a;
+        a.playerType = c.playerType;
+        a.shoulderOffset = c.shoulderOffset;
+        a.lookAtPos = c.lookAtPos;
+        a.startAngle = Quaternion::Euler(c.startAngle);
+        a.minVerticalCameraAngle = c.minVerticalCameraAngle;
+        a.maxVerticalCameraAngle = c.maxVerticalCameraAngle;
+        a.minHorizontalCameraAngle = c.minHorizontalCameraAngle;
+        a.maxHorizontalCameraAngle = c.maxHorizontalCameraAngle;
+        w.cameraAngles.push_back(a);
+    }
+    (void)levelRoot;
+}
+
+}  // namespace fl::gameplay

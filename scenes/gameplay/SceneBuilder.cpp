@@ -1,0 +1,156 @@
+#include "scenes/gameplay/SceneBuilder.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/kits/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "game/mission/GlobalValue.h"
+#include "scenes/GameLayers.h"
+
+namespace fl::gameplay {
+
+namespace {
+
+int Clamp(int value, size_t count) { return count == 0 ? -1 : std::clamp(value, 0, static_cast<int>(count) - 1); }
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(World& world, const content::GameContent& content)
+    : world_(world), content_(content), assets_(world.GetSystem<AssetCatalog>()), ui_(world, assets_) {}
+
+GameObject* SceneBuilder::Object(const std::string& name, Transform* parent) {
+    return world_.CreateGameObject(name, parent);
+}
+
+void SceneBuilder::Build() {
+    layers::NameGameLayers();
+    ChooseLevel();
+    // The director comes first: it wakes first and hides the players, the level and its waves
+    // before anything under them wakes.
+    director_ = Object("GameManager")->AddComponent<GameManager>();
+    BuildCamera();
+    BuildHud();
+    BuildControls();
+    BuildScreens();
+    VirtualCamera* femaleCamera = nullptr;
+    VirtualCamera* maleCamera = nullptr;
+    player1_ = BuildPlayer("player1", WeaponType::Pistol, content_.gameplay.player1, femaleCamera);
+    player2_ = BuildPlayer("player2", WeaponType::Sniper, content_.gameplay.player2, maleCamera);
+    director_->player1 = player1_;
+    director_->player2 = player2_;
+    director_->femaleCamera = femaleCamera;
+    director_->maleCamera = maleCamera;
+    BuildCatalogue();
+    FillDirector();
+}
+
+// The same choice the director makes at creation, so the level built is the one it plays.
+void SceneBuilder::ChooseLevel() {
+    chapter_ = Clamp(GlobalValue::CurrentChapter(), content_.chapters.size());
+    if (chapter_ < 0) {
+        Log::Error("scene Vantorq: the content has no chapter; the director has nothing to play");
+        return;
+    }
+    const auto& levels = content_.chapters[static_cast<size_t>(chapter_)].levels;
+    level_ = Clamp(GlobalValue::CurrentLevel(), levels.size());
+    if (level_ >= 0) levelData_ = &levels[static_cast<size_t>(level_)];
+}
+
+void SceneBuilder::BuildCatalogue() {
+    for (size_t c = 0; c < content_.chapters.size(); ++c) {
+        const content::ChapterContent& chapter = content_.chapters[c];
+        mission::Chapters record;
+        for (size_t l = 0; l < chapter.levels.size(); ++l) {
+            const content::LevelData& data = chapter.levels[l];
+            mission::Levels level;
+            if (static_cast<int>(c) == chapter_ && static_cast<int>(l) == level_) {
+                BuildLevel(data, level, static_cast<int>(l));
+            } else {
+                // Never shown in this scene: the record keeps its counts and flags only.
+                level.levelObject = Object("Level " + std::to_string(l + 1) + " (other)");
+                level.endingDifferent = data.endingDifferent;
+                level.showMiniBossTarget = data.showMiniBossTarget;
+                level.defaultFOV = data.defaultFOV;
+                for (const auto& w : data.waves) {
+                    mission::Waves wave;
+                    wave.noOfEnemies = w.noOfEnemies;
+                    wave.playerType = w.playerType;
+                    wave.showPlayer = w.showPlayer;
+                    wave.movePlayerInThisWave = w.movePlayerInThisWave;
+                    level.waves.push_back(std::move(wave));
+                }
+            }
+            record.levels.push_back(std::move(level));
+        }
+        director_->chapters.push_back(std::move(record));
+
+        // The chapter asset with its sprites taken from this World's catalogue.
+        auto data = std::make_shared<ChapterData>(*chapter.data);
+        data->bossImage = Asset<Sprite>(chapter.bossImage);
+        for (size_t i = 0; i < data->levelDetails.size() && i < chapter.levelImages.size(); ++i)
+            data->levelDetails[i].levelImage = Asset<Sprite>(chapter.levelImages[i]);
+        director_->chapterData.push_back(std::move(data));
+    }
+}
+
+void SceneBuilder::FillDirector() {
+    const content::DirectorSettings& d = content_.gameplay.director;
+    GameManager& g = *director_;
+    g.alertRadius = d.alertRadius;
+    g.coinDelayTimer = d.coinDelayTimer;
+    g.coinTextDelayTimer = d.coinTextDelayTimer;
+    g.maleMaterial = Assets<Material>(d.maleMaterial);
+    g.femaleMaterial = Assets<Material>(d.femaleMaterial);
+    g.textures = Assets<Texture>(d.textures);
+    g.textureForFace = Assets<Texture>(d.textureForFace);
+    g.enemyImage = Asset<Sprite>(d.enemyImage);
+    g.miniBossImage = Asset<Sprite>(d.miniBossImage);
+    g.HeadShotClip = Asset<AudioClip>(d.HeadShotClip);
+    g.rewardCoinsClip = Asset<AudioClip>(d.rewardCoinsClip);
+    g.MissionCompleteClip = Asset<AudioClip>(d.MissionCompleteClip);
+    g.MissionFailClip = Asset<AudioClip>(d.MissionFailClip);
+    g.coinsHitSound = Asset<AudioClip>(d.coinsHitSound);
+    g.levelProgressBarSound = Asset<AudioClip>(d.levelProgressBarSound);
+
+    // The director's own sources: music, voice lines and the one-shots of the level end.
+    Transform& self = g.transform();
+    auto* music = Object("Music", &self)->AddComponent<fl::AudioSource>();
+    music->clip = Asset<AudioClip>(d.music);
+    music->loop = true;
+    g.gameplayAudioSource = music;
+    auto* voice = Object("Voice Over", &self)->AddComponent<fl::AudioSource>();
+    voice->playOnAwake = false;
+    g.voiceOverAudioSource = voice;
+    auto* sfx = Object("SFX", &self)->AddComponent<fl::AudioSource>();
+    sfx->playOnAwake = false;
+    g.AudioSource = sfx;
+    g.sfxSources.push_back(sfx);
+    for (GameObject* player : {player1_, player2_})
+        if (auto* source = player->GetComponent<fl::AudioSource>()) g.sfxSources.push_back(source);
+}
+
+GameObject* SceneBuilder::Named(const std::string& name, const std::string& usedBy) {
+    if (name.empty()) return nullptr;
+    auto it = named_.find(name);
+    if (it != named_.end()) return it->second;
+    Log::Error("scene Vantorq: " + usedBy + " names \"" + name + "\", which the level does not have; left empty");
+    return nullptr;
+}
+
+Transform* SceneBuilder::PointNamed(const std::string& name, const std::string& usedBy) {
+    GameObject* go = Named(name, usedBy);
+    return go ? &go->transform() : nullptr;
+}
+
+std::vector<Ref<Transform>> SceneBuilder::PointsNamed(const std::vector<std::string>& names, const std::string& usedBy) {
+    std::vector<Ref<Transform>> out;
+    for (const auto& n : names)
+        if (Transform* t = PointNamed(n, usedBy)) out.emplace_back(t);
+    return out;
+}
+
+}  // namespace fl::gameplay

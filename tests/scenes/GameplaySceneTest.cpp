@@ -1,0 +1,185 @@
+// Building the gameplay scene for each shipped level gives the objects the director, the
+// players and the enemies rely on, wired the way the level file says.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/animation/Animator.h"
+#include "engine/kits/VirtualCamera.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/enemies/BodyPartHit.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyHealth.h"
+#include "game/mission/level/InteractableProps.h"
+#include "game/player/CoverHandler.h"
+#include "game/player/CrosshairController.h"
+#include "game/player/Pistol.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/Sniper.h"
+#include "game/player/ThirdPersonController.h"
+#include "scenes/GameLayers.h"
+#include "tests/scenes/SceneTestSupport.h"
+
+namespace fl::scene_test {
+namespace {
+
+int ShippedLevelCount() {
+    static const int count = [] {
+        GameplayRun run(0);
+        return run.levelCount();
+    }();
+    return count;
+}
+
+class EachLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
+    const int index = GetParam();
+    if (index >= ShippedLevelCount()) GTEST_SKIP() << "chapter 1 has " << ShippedLevelCount() << " levels";
+    GameplayRun run(index);
+    GameManager& g = run.director();
+    const content::LevelData& data = run.levelData();
+    ASSERT_EQ(g.currentLevel, index);
+
+    // The catalogue describes every level of the chapter; the played one is built in full.
+    ASSERT_EQ(g.chapters.size(), run.content->chapters.size());
+    ASSERT_EQ(static_cast<int>(g.chapters[0].levels.size()), run.levelCount());
+    ASSERT_EQ(g.chapterData.size(), 1u);
+    EXPECT_EQ(static_cast<int>(g.chapterData[0]->levelDetails.size()), run.levelCount());
+    const GameManager::Levels& level = g.chapters[0].levels[static_cast<size_t>(index)];
+    ASSERT_EQ(level.waves.size(), data.waves.size());
+    for (size_t w = 0; w < data.waves.size(); ++w) {
+        SCOPED_TRACE("wave " + std::to_string(w));
+        const GameManager::Waves& wave = level.waves[w];
+        ASSERT_TRUE(wave.waveObject);
+        EXPECT_EQ(wave.noOfEnemies, data.waves[w].noOfEnemies);
+        EXPECT_EQ(wave.targetPosFemaleList.size(), data.waves[w].targetPosFemaleList.size());
+        EXPECT_EQ(wave.targetPosMaleList.size(), data.waves[w].targetPosMaleList.size());
+        EXPECT_EQ(wave.cameraAngles.size(), data.waves[w].cameraAngles.size());
+        EXPECT_EQ(!data.waves[w].breakableLock.empty(), static_cast<bool>(wave.breakableLock));
+        EXPECT_EQ(!data.waves[w].barrelToExplode.empty(), static_cast<bool>(wave.barrelToExplode));
+        const auto brains = wave.waveObject->GetComponentsInChildren<EnemyAI>(true);
+        ASSERT_EQ(brains.size(), data.waves[w].enemies.size());
+        for (size_t e = 0; e < brains.size(); ++e) {
+            const EnemyAI& brain = *brains[e];
+            const content::EnemyData& enemy = data.waves[w].enemies[e];
+            SCOPED_TRACE(enemy.name);
+            EXPECT_TRUE(brain.coverPoint);
+            EXPECT_EQ(brain.pathPoints.size(), enemy.path.size());
+            EXPECT_EQ(brain.miniBossCovers.size(), enemy.covers.size());
+            EXPECT_EQ(brain.isMiniBoss, enemy.tuning.kind == content::EnemyKind::MiniBoss);
+            EXPECT_EQ(brain.isBoss, enemy.tuning.kind == content::EnemyKind::Boss);
+            EXPECT_EQ(brain.isSniper, enemy.tuning.kind == content::EnemyKind::Sniper);
+            EXPECT_EQ(brain.isBoss, static_cast<bool>(brain.secondCoverPoint));
+            EXPECT_TRUE(brain.agent && brain.animator && brain.health && brain.weaponToDrop && brain.bulletSpawn);
+            EXPECT_FLOAT_EQ(brain.health->health, enemy.tuning.health);
+            const auto parts = brain.gameObject().GetComponentsInChildren<BodyPartHit>(true);
+            EXPECT_EQ(parts.size(), enemy.tuning.bodyParts.size());
+            for (const BodyPartHit* part : parts) {
+                EXPECT_TRUE(part->gameObject().CompareTag("Enemy"));
+                EXPECT_NE(part->gameObject().GetComponent<Collider>(), nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(level.endingDifferent, data.endingDifferent);
+    EXPECT_EQ(!data.miniBoss.empty(), static_cast<bool>(level.miniBossObj));
+    if (data.bomb) {
+        EXPECT_EQ(g.guards.size(), data.bomb->guards.size());
+        EXPECT_EQ(g.guardTargetPos.size(), g.guards.size());
+        EXPECT_TRUE(g.rope && g.fireParticles && g.timerForBomb && g.targetPosFemalePos);
+    }
+
+    // Both agents, each with its family's weapons in catalogue order.
+    for (const auto& [player, type] : {std::pair{g.player1, WeaponType::Pistol}, std::pair{g.player2, WeaponType::Sniper}}) {
+        ASSERT_TRUE(player);
+        const auto* c = player->GetComponent<ThirdPersonController>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->playerWeaponType, type);
+        EXPECT_TRUE(player->CompareTag("Player"));
+        EXPECT_NE(player->GetComponent<PlayerHealth>(), nullptr);
+        EXPECT_NE(player->GetComponent<Rigidbody>(), nullptr);
+        EXPECT_TRUE(c->agent && c->cameraTarget && c->lookAtTarget && c->shootOrigin && c->virtualCamera);
+        const auto& guns = type == WeaponType::Pistol ? run.content->guns.pistols : run.content->guns.snipers;
+        ASSERT_EQ(c->gunData.size(), guns.size());
+        const size_t weapons = type == WeaponType::Pistol ? c->pistol.size() : c->sniper.size();
+        ASSERT_EQ(weapons, guns.size());
+        for (size_t i = 0; i < guns.size(); ++i) {
+            const Weapon* weapon = type == WeaponType::Pistol ? static_cast<const Weapon*>(c->pistol[i].get())
+                                                              : static_cast<const Weapon*>(c->sniper[i].get());
+            EXPECT_EQ(weapon->gunDetails, guns[i]);
+            EXPECT_EQ(weapon->weaponName, guns[i]->gunName);
+        }
+        // Trigger zones are never what a shot or the aim ray stops at.
+        for (int zoneLayer : {layers::kCover, layers::kZones}) {
+            EXPECT_TRUE(LayerMask(c->layermaskForShooting).Contains(zoneLayer));
+            for (const auto& p : c->pistol) EXPECT_TRUE(p->ignoreLayer.Contains(zoneLayer));
+            for (const auto& s : c->sniper) EXPECT_TRUE(s->ignoreLayer.Contains(zoneLayer));
+        }
+    }
+    EXPECT_EQ(g.femaleCamera.get(), g.player1->GetComponent<ThirdPersonController>()->virtualCamera.get());
+    EXPECT_EQ(g.maleCamera.get(), g.player2->GetComponent<ThirdPersonController>()->virtualCamera.get());
+
+    // Every zone is a trigger on a zone layer; cover spots carry their pose.
+    int zonesSeen = 0;
+    for (const content::ZoneData& zone : data.zones) {
+        GameObject* go = nullptr;
+        for (GameObject* candidate : run.world.objects())
+            if (candidate->name == zone.name) go = candidate;
+        ASSERT_NE(go, nullptr) << zone.name;
+        const Collider* collider = go->GetComponent<Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_TRUE(collider->isTrigger());
+        if (zone.tag == "Cover") {
+            EXPECT_EQ(go->layer, layers::kCover);
+            ASSERT_NE(go->GetComponent<CoverHandler>(), nullptr);
+            EXPECT_EQ(go->GetComponent<CoverHandler>()->coverType, zone.coverType);
+        } else {
+            EXPECT_EQ(go->layer, layers::kZones);
+            EXPECT_EQ(go->tag, zone.tag);
+        }
+        ++zonesSeen;
+    }
+    EXPECT_EQ(zonesSeen, static_cast<int>(data.zones.size()));
+
+    // The HUD and its fire button, bound to the director's press and release.
+    ASSERT_TRUE(g.shootBtn && g.shootBtnChildImage && g.reloadBtn && g.mainCanvas && g.controlsCanvas);
+    const Button* fire = g.shootBtn->GetComponent<Button>();
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->onPointerDown.GetPersistentMethodName(0), "OnShootButtonDown");
+    EXPECT_EQ(fire->onPointerUp.GetPersistentMethodName(0), "OnShootButtonUp");
+    EXPECT_TRUE(g.txtCoins && g.txtTotalTarget && g.txtLevelNo && g.ammoText && g.targetImage);
+    EXPECT_TRUE(g.levelComplete && g.levelFail && g.loadingPanel && g.coinParent && g.coinsTarget);
+    EXPECT_TRUE(g.rewardText && g.killsText && g.headShotsText && g.levelProgressParent);
+    EXPECT_TRUE(static_cast<bool>(g.levelProgressTemplate));
+    EXPECT_EQ(g.coinParent->transform().childCount(), run.content->gameplay.director.coinIcons);
+    EXPECT_TRUE(CrosshairController::Instance);
+    EXPECT_FALSE(g.textures.empty());
+    EXPECT_EQ(g.textures.size(), g.textureForFace.size());
+
+    // The level's walkable ground was baked.
+    ASSERT_NE(run.world.FindSystem<NavMeshSystem>(), nullptr);
+    EXPECT_GT(run.world.FindSystem<NavMeshSystem>()->polygonCount(), 0);
+
+    // First frame: the director shows the level, its first wave and the controlled player.
+    run.world.Step();
+    EXPECT_TRUE(level.levelObject->activeSelf());
+    EXPECT_TRUE(level.waves[0].waveObject->activeSelf());
+    ASSERT_NE(g.ActivePlayer(), nullptr);
+    EXPECT_EQ(g.ActivePlayer(), (data.waves[0].playerType == WeaponType::Pistol ? g.player1 : g.player2).get());
+    EXPECT_TRUE(g.ActivePlayer()->activeInHierarchy());
+    EXPECT_TRUE(g.ActivePlayerTPC()->canControl);
+    for (const auto* agent : g.ActivePlayer()->GetComponentsInChildren<NavMeshAgent>()) EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapter1, EachLevel, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+
+}  // namespace
+}  // namespace fl::scene_test
