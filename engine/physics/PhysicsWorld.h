@@ -29,8 +29,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    int Order() const override { return -100; }
+    // After navigation (100): the agents have moved when OnSimulate brings the colliders up to
+    // date, so Update's ray casts see this frame's poses.
+    int Order() const override { return 150; }
     void OnFixedStep(World& world, float fixedDelta) override;
+    void OnSimulate(World&, float) override { SyncTransforms(); }
     void HashState(World& world, uint64_t& hash) const override;
 
     // ---- settings ----

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/navigation/NavTestScene.h"
@@ -60,3 +61,32 @@ TEST(AgentWithPhysics, TheAgentOwnsADynamicBodysPositionAndWalksIntoTriggers) {
 
 }  // namespace
 }  // namespace fl
+
+namespace fl::test {
+namespace {
+
+// A ray cast in Update sees where the agent moved its collider this frame, not a frame late.
+TEST_F(NavYard, UpdateRayCastsSeeTheAgentsPoseOfThisFrame) {
+    NavMeshAgent* agent = AddAgent(world, {-8, 0, -8});
+    agent->gameObject().AddComponent<BoxCollider>()->size({1, 2, 1});
+    struct Watcher : Behaviour {
+        NavMeshAgent* agent = nullptr;
+        int misses = 0, checks = 0;
+        void Update() override {
+            const Vector3 p = agent->transform().position();
+            RaycastHit hit;
+            ++checks;
+            if (!Physics::Raycast(p + Vector3{0, 10, 0}, Vector3::down, hit, 20) || hit.gameObject() != &agent->gameObject())
+                ++misses;
+        }
+    };
+    auto* watcher = world.CreateGameObject("watcher")->AddComponent<Watcher>();
+    watcher->agent = agent;
+    ASSERT_TRUE(agent->SetDestination({8, 0, 8}));
+    world.StepFrames(120);
+    EXPECT_GT(watcher->checks, 100);
+    EXPECT_EQ(watcher->misses, 0);
+}
+
+}  // namespace
+}  // namespace fl::test
