@@ -68,7 +68,7 @@ namespace {
 // A ray cast in Update sees where the agent moved its collider this frame, not a frame late.
 TEST_F(NavYard, UpdateRayCastsSeeTheAgentsPoseOfThisFrame) {
     NavMeshAgent* agent = AddAgent(world, {-8, 0, -8});
-    agent->gameObject().AddComponent<BoxCollider>()->size({1, 2, 1});
+    agent->gameObject().AddComponent<BoxCollider>()->size({0.02f, 2, 0.02f});  // thinner than a frame's step
     struct Watcher : Behaviour {
         NavMeshAgent* agent = nullptr;
         int misses = 0, checks = 0;
