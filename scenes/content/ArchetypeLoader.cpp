@@ -71,6 +71,19 @@ void ReadTuning(JsonNode& n, EnemyTuning& t, const AssetIndex& assets) {
     if (t.maxShootDuration < t.minShootDuration) t.maxShootDuration = t.minShootDuration;
 }
 
+void CheckTuning(JsonNode& n, const EnemyTuning& t) {
+    // An ordinary enemy reaches its cover when the path left is under 0.1, a mini-boss when it
+    // is under the agent's stopping distance: either way the agent must be able to get there.
+    if (t.kind == EnemyKind::MiniBoss && !(t.stoppingDistance > 0))
+        n.Problem("stoppingDistance", "a mini-boss arrives when it is closer than its stopping distance: expected a number > 0");
+    if (t.kind != EnemyKind::MiniBoss && !(t.stoppingDistance < 0.1f))
+        n.Problem("stoppingDistance", "an enemy arrives in cover when less than 0.1 of its path is left, and the agent "
+                                      "stops this far short: expected a number below 0.1, found " +
+                                          std::to_string(t.stoppingDistance));
+    if (t.kind == EnemyKind::Boss && !(t.health > t.maxHealth / 1.33f))
+        n.Problem("health", "the boss variant switches cover once its health falls below maxHealth / 1.33: it should start above it");
+}
+
 Archetypes ParseArchetypes(const nlohmann::json& doc, const std::string& file, const AssetIndex& assets,
                            ContentProblems& problems) {
     Archetypes out;
@@ -85,6 +98,7 @@ Archetypes ParseArchetypes(const nlohmann::json& doc, const std::string& file, c
                 // Without a kind the brain would not know what it is; other faults keep it.
                 if (!entry.ReadEnum<EnemyKind>("kind", t.kind, names::kEnemyKinds, true)) continue;
                 ReadTuning(entry, t, assets);
+                CheckTuning(entry, t);
                 if (t.bodyParts.empty()) {
                     entry.Problem("bodyParts", "expected at least one body part: a shot must have something to hit");
                     continue;

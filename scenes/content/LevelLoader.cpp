@@ -235,8 +235,10 @@ private:
         n.ReadStrings("path", enemy.path);
         n.ReadStrings("covers", enemy.covers);
         if (auto overrides = n.Child("overrides"); overrides && ok) {
-            if (overrides->ExpectObject("the enemy's own values over its archetype"))
+            if (overrides->ExpectObject("the enemy's own values over its archetype")) {
                 ReadTuning(*overrides, enemy.tuning, assets_);
+                CheckTuning(*overrides, enemy.tuning);
+            }
         }
         n.Finish();
         if (ok) wave.enemies.push_back(std::move(enemy));

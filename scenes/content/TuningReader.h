@@ -10,4 +10,8 @@ namespace fl::content {
 // Calls Finish on `node`.
 void ReadTuning(JsonNode& node, EnemyTuning& into, const AssetIndex& assets);
 
+// The rules between fields the brain relies on (an agent that stops short of its cover never
+// arrives there); reported at `node`'s fields.
+void CheckTuning(JsonNode& node, const EnemyTuning& tuning);
+
 }  // namespace fl::content

@@ -30,20 +30,12 @@
 namespace fl::scene_test {
 namespace {
 
-int ShippedLevelCount() {
-    static const int count = [] {
-        GameplayRun run(0);
-        return run.levelCount();
-    }();
-    return count;
-}
-
 class EachLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     const int index = GetParam();
-    if (index >= ShippedLevelCount()) GTEST_SKIP() << "chapter 1 has " << ShippedLevelCount() << " levels";
     GameplayRun run(index);
+    ASSERT_LT(index, run.levelCount());
     GameManager& g = run.director();
     const content::LevelData& data = run.levelData();
     ASSERT_EQ(g.currentLevel, index);
@@ -178,7 +170,7 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     for (const auto* agent : g.ActivePlayer()->GetComponentsInChildren<NavMeshAgent>()) EXPECT_TRUE(agent->isOnNavMesh());
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter1, EachLevel, ::testing::Range(0, 8),
+INSTANTIATE_TEST_SUITE_P(Chapter1, EachLevel, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
 
 }  // namespace

@@ -1,16 +1,24 @@
-// One scenario per shipped level: a player made of touches wins it, through the real scene.
+// One scenario per shipped level: a player made of touches wins it through the real scene,
+// and what the level is there to exercise happened on the way. Then losing, retrying and
+// leaving through the result screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
-#include "engine/core/Log.h"
-#include "engine/physics/Physics.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
+#include "scenes/GameplayScene.h"
 #include "tests/scenes/ScriptedPlayer.h"
 #include "tests/scenes/SceneTestSupport.h"
 
@@ -39,35 +47,144 @@ std::string Describe(GameplayRun& run, const ScriptedPlayer& player) {
     return out.str();
 }
 
+bool Played(World& world, const std::string& clip) {
+    const AudioSystem* audio = world.FindSystem<AudioSystem>();
+    if (!audio) return false;
+    return std::any_of(audio->played().begin(), audio->played().end(),
+                       [&](const AudioPlayRecord& r) { return r.clip == clip; });
+}
+
 struct Scenario {
     int level;
-    std::vector<std::string> props;  // shot on the way
-    double seconds;
+    std::vector<std::string> props;  // shot when in sight
+    std::function<void(GameplayRun&)> check;
 };
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << "level index " << s.level; }
 
 class LevelScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(LevelScenario, AScriptedPlayerWinsIt) {
     const Scenario& s = GetParam();
     GameplayRun run(s.level);
-    if (s.level >= run.levelCount()) GTEST_SKIP() << "chapter 1 has " << run.levelCount() << " levels";
+    ASSERT_LT(s.level, run.levelCount());
     ScriptedPlayer player(run.world);
     player.propsToShoot = s.props;
-    const Outcome outcome = player.Play(s.seconds);
+    const Outcome outcome = player.Play(150);
     ASSERT_EQ(outcome, Outcome::Won) << ToString(outcome) << ": " << Describe(run, player);
     GameManager& g = run.director();
     EXPECT_EQ(g.currentWave, g.waveCount);
+    int target = 0;
+    for (const auto& w : run.levelData().waves) target += w.noOfEnemies;
+    EXPECT_EQ(g.totalKills, target);
     EXPECT_EQ(GlobalValue::CurrentLevel(), s.level + 1 < run.levelCount() ? s.level + 1 : 0);
     EXPECT_GT(g.reward, 0);
-    EXPECT_GE(player.shotsFired(), 1);
+    if (s.check) s.check(run);
+    RecordProperty("gameSeconds", std::to_string(run.world.time().time));
+    if (std::getenv("FIELDLINE_SCENARIO_TRACE")) std::cout << Describe(run, player) << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter1, LevelScenario,
-                         ::testing::Values(Scenario{0, {}, 120}, Scenario{1, {}, 150}, Scenario{2, {"lock"}, 150},
-                                           Scenario{3, {}, 150}, Scenario{4, {}, 150}, Scenario{5, {}, 150}),
+ThirdPersonController& Controller(GameplayRun& run, bool pistol) {
+    return *(pistol ? run.director().player1 : run.director().player2)->GetComponent<ThirdPersonController>();
+}
+
+const std::vector<Scenario> kScenarios = {
+    {0, {}, [](GameplayRun& run) {
+         // The MoveToNext zone sent player1 on at walking speed 3.
+         EXPECT_FLOAT_EQ(Controller(run, true).velocity, 3);
+         EXPECT_TRUE(Played(run.world, "vo_level01_briefing"));
+     }},
+    {1, {}, [](GameplayRun& run) {
+         // The rifle wave was player2's; the last wave, without movement, player1's from her cover.
+         EXPECT_TRUE(run.director().player2->activeSelf());
+         EXPECT_EQ(run.director().ActivePlayer(), run.director().player1.get());
+         const Vector3 at = run.director().player1->transform().position();
+         EXPECT_NEAR(at.x, -6, 0.2f);
+         EXPECT_NEAR(at.z, -12, 0.2f);
+     }},
+    {2, {"lock"}, [](GameplayRun& run) {
+         // The lock of wave 2 was shot and recorded; the barrel chain blew, sounding the car and
+         // opening the door.
+         EXPECT_EQ(PlayerPrefs::GetInt(prefs::LockKey(2, 1)), 1);
+         EXPECT_EQ(run.world.Find("barrel_1"), nullptr);
+         EXPECT_EQ(run.world.Find("barrel_3"), nullptr);
+         EXPECT_TRUE(Played(run.world, "sfx_car_alarm"));
+         GameObject* door = run.world.Find("blast_door");
+         ASSERT_NE(door, nullptr);
+         const auto fired = door->GetComponent<Animator>()->FiredTriggers();
+         EXPECT_NE(std::find(fired.begin(), fired.end(), "Door"), fired.end());
+     }},
+    {3, {}, [](GameplayRun& run) {
+         // The help zone and each of the lieutenant's runs counted; it spoke on the way.
+         EXPECT_TRUE(Played(run.world, "vo_miniboss_hit"));
+     }},
+    {4, {}, [](GameplayRun& run) {
+         // The commander taunted as its health fell.
+         int taunts = 0;
+         for (const char* t : {"vo_boss_taunt_1", "vo_boss_taunt_2", "vo_boss_taunt_3"}) taunts += Played(run.world, t);
+         EXPECT_GE(taunts, 2);
+         EXPECT_EQ(run.director().ActivePlayer(), run.director().player2.get());
+     }},
+    {5, {}, [](GameplayRun& run) {
+         // The bomb was defused: the timer stopped, the rope fell, the guards ran, player1 walked out.
+         GameManager& g = run.director();
+         EXPECT_FALSE(g.startBombTimer);
+         EXPECT_FALSE(g.rope->activeSelf());
+         EXPECT_FALSE(g.fireParticles->activeSelf());
+         EXPECT_TRUE(g.bombDiffuseText->activeSelf());
+         for (auto& guard : g.guards) {
+             const auto calls = guard->GetComponent<Animator>()->CallLog();
+             EXPECT_NE(std::find(calls.begin(), calls.end(), "SetBool Running=true"), calls.end()) << guard->name;
+         }
+         EXPECT_LT(Vector3::Distance(g.player1->transform().position(), g.targetPosFemalePos->position()), 1.5f);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chapter1, LevelScenario, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
                              return "Level" + std::to_string(info.param.level + 1);
                          });
+
+GameObject* ChildNamed(const GameObject& parent, const std::string& name) {
+    for (Transform* child : parent.transform().children())
+        if (child->gameObject().name == name) return &child->gameObject();
+    return nullptr;
+}
+
+// Standing still on the bomb level: the timer runs out, the bomb takes player1 and the fail
+// screen comes up; its retry button reloads the level from its first wave.
+TEST(LosingScenario, TheBombTimerRunsOutThenRetryRestartsTheLevel) {
+    GameplayRun run(5);
+    ASSERT_TRUE(run.levelData().endingDifferent);
+    ScriptedPlayer player(run.world);
+    player.idle = true;
+    ASSERT_EQ(player.Play(run.levelData().bomb->totalTime + 10), Outcome::Lost);
+    GameManager& g = run.director();
+    EXPECT_LE(g.player1->GetComponent<PlayerHealth>()->health, 0);
+    EXPECT_TRUE(g.fireParticles->activeSelf());
+    EXPECT_EQ(GlobalValue::CurrentLevel(), 5);  // a loss does not advance
+
+    ASSERT_TRUE(player.Tap(ChildNamed(*g.levelFail, "Retry Button")));
+    run.world.StepFrames(2);
+    ASSERT_TRUE(GameManager::Instance);
+    EXPECT_NE(GameManager::Instance.get(), &g);
+    EXPECT_EQ(GameManager::Instance->currentLevel, 5);
+    EXPECT_EQ(GameManager::Instance->currentWave, 0);
+    EXPECT_TRUE(GameManager::Instance->startBombTimer);
+}
+
+// After a win the "No thanks" button pays the reward and leaves for the menu.
+TEST(LosingScenario, NoThanksAfterAWinPaysAndLeavesForTheMenu) {
+    GameplayRun run(0);
+    ScriptedPlayer player(run.world);
+    ASSERT_EQ(player.Play(120), Outcome::Won);
+    const int reward = run.director().reward;
+    ASSERT_TRUE(player.Tap(ChildNamed(*run.director().levelComplete, "No Thanks Button")));
+    run.world.StepSeconds(2);
+    EXPECT_EQ(GlobalValue::TotalCoins(), reward);
+    EXPECT_EQ(run.world.scenes().GetActiveScene().name, "Menu");
+    EXPECT_FALSE(GameManager::Instance);
+}
 
 }  // namespace
 }  // namespace fl::scene_test

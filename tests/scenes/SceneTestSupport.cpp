@@ -16,11 +16,11 @@ std::filesystem::path SourceDir() {
 
 ContentPaths ShippedContent() { return ContentPaths::At(SourceDir() / "content"); }
 
-GameplayRun::GameplayRun(int level, int chapter) {
+GameplayRun::GameplayRun(int level, int chapter, const ContentPaths& paths) {
     PlayerPrefs::SetActiveStore(nullptr);
     GlobalValue::CurrentChapter(chapter);
     GlobalValue::CurrentLevel(level);
-    content = RegisterGameScenes(world, ShippedContent());
+    content = RegisterGameScenes(world, paths);
     world.scenes().Register("Menu", [](World&) {});
     world.scenes().LoadNow(kGameplaySceneName);
 }

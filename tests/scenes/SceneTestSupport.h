@@ -18,7 +18,7 @@ ContentPaths ShippedContent();
 // for; "Menu" is an empty stand-in so the exits that leave for it have somewhere to go.
 class GameplayRun {
 public:
-    explicit GameplayRun(int level, int chapter = 0);
+    explicit GameplayRun(int level, int chapter = 0, const ContentPaths& paths = ShippedContent());
     ~GameplayRun();
 
     World world;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,13 @@ constexpr int kFinger = 0;
 void Angles(const Vector3& d, float& yaw, float& pitch) {
     yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
     pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
+}
+
+// On the way somewhere. IsMoving alone is not it: a walk cut short by a zone (the bomb) keeps
+// the flag while the agent stands still.
+bool Walking(const ThirdPersonController& c) {
+    const NavMeshAgent* agent = c.agent.get();
+    return c.IsMoving && agent && agent->isActiveAndEnabled() && agent->velocity().magnitude() > 0.05f;
 }
 
 Vector3 WorldCentre(const Collider& collider) { return collider.transform().TransformPoint(collider.center()); }
@@ -64,6 +72,17 @@ Outcome ScriptedPlayer::Play(double seconds) {
 
 void ScriptedPlayer::Touch(int kind, Vector2 at) {
     world_.input().Inject({0, static_cast<InputEventKind>(kind), kFinger, at});
+}
+
+bool ScriptedPlayer::Tap(const GameObject* element) {
+    auto* rect = element && element->activeInHierarchy() ? dynamic_cast<RectTransform*>(&element->transform()) : nullptr;
+    if (!rect) return false;
+    const Vector2 at = rect->ScreenRect().center();
+    Touch(static_cast<int>(InputEventKind::TouchDown), at);
+    world_.Step();
+    Touch(static_cast<int>(InputEventKind::TouchUp), at);
+    world_.Step();
+    return true;
 }
 
 Vector2 ScriptedPlayer::FireButtonCentre() const {
@@ -136,7 +155,7 @@ void ScriptedPlayer::Tick() {
     const bool buttonLive = g->shootBtn && g->shootBtn->activeInHierarchy();
     switch (phase_) {
         case Phase::Ready: {
-            if (!c || !c->canControl || !buttonLive || c->IsMoving || c->IsReloading || !c->currentWeapon) return;
+            if (!c || !c->canControl || !buttonLive || Walking(*c) || c->IsReloading || !c->currentWeapon) return;
             if (++waited_ < 10) return;  // a short beat between shots, as a person's thumb has
             if (!ChooseTarget(*c, aim_)) return;
             finger_ = FireButtonCentre();

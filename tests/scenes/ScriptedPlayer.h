@@ -13,6 +13,7 @@
 
 namespace fl {
 class Collider;
+class GameObject;
 class GameManager;
 class ThirdPersonController;
 }
@@ -34,6 +35,10 @@ public:
     // Plays frame by frame until the level is won or lost or `seconds` of game time pass.
     Outcome Play(double seconds);
     Outcome Status() const;
+
+    // Taps a UI element (a screen's button) by its screen rectangle: down one frame, up the next.
+    // False when the element is not on screen.
+    bool Tap(const GameObject* element);
 
     int shotsFired() const { return shots_; }
     const std::vector<std::string>& log() const { return log_; }
