@@ -8,6 +8,7 @@
 
 #include "app/fieldline/DataDir.h"
 #include "app/fieldline/ValidateCommand.h"
+#include "app/fieldline/PlayCommand.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
     std::string contentDir = FIELDLINE_CONTENT_DIR;
     auto* validate = app.add_subcommand("validate", "Check every content file; print each problem with file and JSON pointer");
     validate->add_option("--content", contentDir, "The content folder to check")->capture_default_str();
+    auto play = fl::app::PlayCommand::Add(app);
     CLI11_PARSE(app, argc, argv);
+    if (play->parsed()) return play->Run();
 
     if (info->parsed()) {
         std::string error;

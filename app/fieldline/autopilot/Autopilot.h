@@ -1,0 +1,138 @@
+#pragma once
+// Plays the gameplay scene as a person would, through the touch screen only. Each frame it
+// looks at what the last frame left on screen (ScreenView) and schedules its finger's events
+// for the next frame's input step:
+//   - waits until the fire button shows, and through reloads;
+//   - picks the nearest enemy it can see, presses the fire button, and slides the finger by
+//     the pixels the drag look needs to bring the crosshair onto the enemy (the angle the
+//     enemy is off the crosshair, through the camera's field of view, divided by the aim
+//     sensitivity times the frame time, as a player learns the feel of it); an enemy far off
+//     the crosshair is first brought near it with a drag elsewhere on the screen, and when
+//     none is in view it looks around the same way;
+//   - watches the view settle, corrects, and lifts the finger to fire once the crosshair turns
+//     green (or when its patience runs out);
+//   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
+// It never calls the game: everything it does arrives as input events.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/fieldline/autopilot/AutopilotSkill.h"
+#include "app/fieldline/autopilot/ScreenView.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vector2.h"
+
+namespace fl {
+class GameObject;
+class World;
+}
+
+namespace fl::app {
+
+struct AutopilotStats {
+    int presses = 0;  // fire-button presses
+    int shots = 0;    // lifts of the aiming finger
+    int greenShots = 0;  // of which with the crosshair green
+    int hits = 0;        // shots the target's health bar showed
+    int misses = 0;
+    int slides = 0;
+    int looks = 0;    // drags over free screen to turn the view
+    int taps = 0;     // result-screen buttons
+};
+
+class Autopilot {
+public:
+    Autopilot(World& world, AutopilotSkill skill, uint64_t seed);
+
+    // Call once before each frame is stepped.
+    void Act();
+
+    const AutopilotSkill& skill() const { return skill_; }
+    const AutopilotStats& stats() const { return stats_; }
+
+private:
+    enum class Phase { Watching, Tapping, Looking, Aiming, Resting };
+
+    void Watch();
+    void Aim();
+    // Turns the view by dragging a finger over free screen, not aiming.
+    void Look(Vector2 degrees);
+    void Looking();
+    void Scan();
+    // Degrees of yaw (right) and pitch (up) between the crosshair and a screen point.
+    Vector2 AngleOff(Vector2 screenError) const;
+    // Drag pixels per degree of turn for the controller's current sensitivity.
+    float PixelsPerDegree() const;
+    void Press(Vector2 at);
+    void Move(Vector2 to);
+    void Lift(bool green);
+    void CheckLastShot();
+    float Convergence() const;
+    // Pixels from the enemy's aim point to where the crosshair must be for the shot to land.
+    Vector2 GunOffset(const SeenEnemy& target, Vector2 cross, float convergence) const;
+    void Rest(double seconds);
+    void Schedule(int64_t frameOffset, int kind, Vector2 at);
+    std::optional<SeenEnemy> Find(const std::vector<SeenEnemy>& seen, const EnemyAI* which) const;
+    std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
+    bool Unreachable(const EnemyAI* enemy) const;
+    double Now() const;
+
+    World& world_;
+    ScreenView view_;
+    AutopilotSkill skill_;
+    Random random_;
+    AutopilotStats stats_;
+
+    Phase phase_ = Phase::Watching;
+    double noticedAt_ = -1;  // when what it reacts to first showed
+    double restUntil_ = 0;
+    int64_t tapDoneFrame_ = 0;
+    Ref<GameObject> lastTap_;
+    double lastTapAt_ = -1;
+
+    // The aiming finger.
+    Vector2 finger_;
+    Ref<EnemyAI> target_;
+    Vector2 slideLeft_;           // pixels still to slide
+    Vector2 noise_;               // this slide's aim error
+    std::optional<Vector2> lastError_;
+    int steadyFrames_ = 0;
+    double aimStarted_ = 0;
+    double lastPlan_ = -1;
+    double onTargetSince_ = -1;
+    double greenSince_ = -1;
+    double settledSince_ = -1;
+    int plans_ = 0;
+    float bestError_ = 0;
+    int plansWithoutProgress_ = 0;
+    bool sawWhite_ = false;
+    Vector2 aimOffset_;  // where beside the enemy the crosshair goes, pixels
+    // Where the gun's line crosses the crosshair's, metres ahead: learnt from hits (0: not yet).
+    float convergence_ = 0;
+    int tryConvergence_ = 0;  // which guess is being tried (0: the learnt one, if any)
+    int missesInRow_ = 0;
+    struct ShotCheck {
+        Ref<EnemyAI> enemy;
+        float health = -1;
+        double at = 0;
+        float convergence = 0;
+        bool pending = false;
+    };
+    ShotCheck check_;
+
+    struct Avoid {
+        Ref<EnemyAI> enemy;
+        double until = 0;
+    };
+    std::vector<Avoid> unreachable_;
+
+    // Looking around.
+    double nothingSince_ = -1;
+    int scanStep_ = 0;
+    Quaternion lastView_;
+    double lookSettledSince_ = 0;
+};
+
+}  // namespace fl::app

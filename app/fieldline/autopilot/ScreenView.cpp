@@ -1,0 +1,217 @@
+#include "app/fieldline/autopilot/ScreenView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "game/enemies/BodyPartHit.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyHealth.h"
+#include "game/mission/level/GameManager.h"
+#include "game/player/CrosshairController.h"
+#include "game/player/ThirdPersonController.h"
+
+namespace fl::app {
+
+namespace {
+
+bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+const Graphic* VisibleReticle() {
+    CrosshairController* crosshair = CrosshairController::Instance.get();
+    if (!crosshair) return nullptr;
+    for (const Ref<Image>* image : {&crosshair->sniperDot, &crosshair->aimingCrosshair, &crosshair->shootingCrosshair,
+                                    &crosshair->idleCrosshair, &crosshair->movingCrosshair})
+        if (Image* i = image->get(); i && i->IsShown()) return i;
+    return nullptr;
+}
+
+std::optional<Rect> ScreenRectOf(const GameObject& object) {
+    auto* rect = dynamic_cast<RectTransform*>(&object.transform());
+    if (!rect) return std::nullopt;
+    const Rect r = rect->ScreenRect();
+    if (r.width <= 0 || r.height <= 0) return std::nullopt;
+    return r;
+}
+
+}  // namespace
+
+std::string ScreenView::Normalise(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text)
+        if (std::isalnum(c)) out.push_back(static_cast<char>(std::tolower(c)));
+    return out;
+}
+
+GameManager* ScreenView::Director() const { return GameManager::Instance.get(); }
+
+Camera* ScreenView::camera() const { return Camera::main(); }
+
+Vector2 ScreenView::ScreenSize() const {
+    const DeviceProfile& device = world_.application().device;
+    return {static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)};
+}
+
+std::optional<Rect> ScreenView::FireButton() const {
+    GameManager* gm = Director();
+    if (!gm || !Shown(gm->controlsCanvas) || !Shown(gm->shootBtn)) return std::nullopt;
+    return ScreenRectOf(*gm->shootBtn);
+}
+
+bool ScreenView::ControlsShown() const {
+    GameManager* gm = Director();
+    if (!gm || !FireButton()) return false;
+    // The director dims the button while a finger aims; otherwise a transparent button is
+    // not there for a person.
+    if (auto* image = gm->shootBtn->GetComponent<Image>())
+        if (image->displayedColor().a <= 0.01f) {
+            ThirdPersonController* player = gm->ActivePlayerTPC();
+            return player && player->shootPressed;
+        }
+    return true;
+}
+
+bool ScreenView::Reloading() const {
+    GameManager* gm = Director();
+    return gm && Shown(gm->reloadBtn);
+}
+
+bool ScreenView::CrosshairShown() const { return VisibleReticle() != nullptr; }
+
+Vector2 ScreenView::CrosshairPoint() const {
+    if (const Graphic* reticle = VisibleReticle())
+        if (auto r = ScreenRectOf(reticle->gameObject())) return r->center();
+    const Vector2 size = ScreenSize();
+    return {size.x / 2, size.y / 2};
+}
+
+bool ScreenView::CrosshairGreen() const {
+    const Graphic* reticle = VisibleReticle();
+    if (!reticle) return false;
+    const Color c = reticle->displayedColor();
+    return c.g > 0.6f && c.r < 0.4f && c.b < 0.4f;
+}
+
+std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHead, float* radius) {
+    const BodyPartHit* chest = nullptr;
+    const BodyPartHit* head = nullptr;
+    const BodyPartHit* any = nullptr;
+    for (BodyPartHit* part : enemy.gameObject().GetComponentsInChildren<BodyPartHit>()) {
+        if (!any) any = part;
+        if (part->bodyPart == BodyParts::Head) head = part;
+        if (part->bodyPart == BodyParts::Spine && !chest) chest = part;
+    }
+    const BodyPartHit* pick = aimForHead ? (head ? head : chest) : (chest ? chest : head);
+    if (!pick) pick = any;
+    if (!pick) return std::nullopt;
+    const Vector3 scale = pick->transform().lossyScale();
+    const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    if (radius) {
+        *radius = 0.2f;
+        if (auto* sphere = pick->GetComponent<SphereCollider>()) *radius = sphere->radius() * grow;
+        if (auto* capsule = pick->GetComponent<CapsuleCollider>()) *radius = capsule->radius() * grow;
+        if (auto* box = pick->GetComponent<BoxCollider>()) {
+            const Vector3 size = box->size();
+            *radius = std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
+        }
+    }
+    // The middle of the part's collider, where a person looks.
+    if (auto* collider = pick->GetComponent<Collider>()) return pick->transform().TransformPoint(collider->center());
+    return pick->transform().position();
+}
+
+std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
+    std::vector<SeenEnemy> out;
+    Camera* cam = camera();
+    if (!cam) return out;
+    const Vector2 size = ScreenSize();
+    const Vector3 eye = cam->transform().position();
+    for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>()) {
+        if (enemy->isDead) continue;
+        float radius = 0;
+        const auto aim = AimPoint(*enemy, aimForHead, &radius);
+        if (!aim) continue;
+        const Vector3 screen = cam->WorldToScreenPoint(*aim);
+        if (screen.z <= cam->nearClipPlane || screen.x < 0 || screen.y < 0 || screen.x >= size.x || screen.y >= size.y)
+            continue;
+        SeenEnemy seen;
+        seen.enemy = enemy;
+        seen.screen = {screen.x, screen.y};
+        const Vector3 toAim = *aim - eye;
+        seen.distance = toAim.magnitude();
+        const float focal = (size.y / 2) / std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2);
+        seen.radius = focal * radius / std::max(screen.z, cam->nearClipPlane);
+        if (EnemyHealth* bar = enemy->health.get()) seen.health = bar->health;
+        // What the camera's line meets first, looking past the players' own bodies (the
+        // camera sits over a shoulder) and invisible trigger volumes.
+        for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
+                                                          QueryTriggerInteraction::Ignore)) {
+            GameObject* object = hit.gameObject();
+            if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
+            seen.inSight = object->GetComponentInParent<EnemyAI>(true) == enemy;
+            break;
+        }
+        out.push_back(seen);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+    return out;
+}
+
+std::vector<SeenButton> ScreenView::ShownButtons(GameObject& screen) const {
+    std::vector<SeenButton> out;
+    for (Button* button : screen.GetComponentsInChildren<Button>()) {
+        if (!button->IsInteractable()) continue;
+        GameObject& object = button->gameObject();
+        const auto rect = ScreenRectOf(object);
+        if (!rect) continue;
+        const Graphic* face = button->targetGraphic.get();
+        if (!face) face = object.GetComponent<Graphic>();
+        if (face && (!face->IsShown() || face->displayedColor().a <= 0.01f)) continue;
+        std::string label;
+        for (Text* text : object.GetComponentsInChildren<Text>())
+            if (text->IsShown()) label += text->text;
+        if (Normalise(label).empty()) label = object.name;
+        out.push_back(SeenButton{&object, *rect, Normalise(label)});
+    }
+    return out;
+}
+
+std::optional<SeenButton> ScreenView::ResultButton() const {
+    GameManager* gm = Director();
+    if (!gm) return std::nullopt;
+    auto pick = [&](const Ref<GameObject>& screen, std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
+        if (!Shown(screen)) return std::nullopt;
+        const auto buttons = ShownButtons(*screen);
+        for (const char* word : wanted)
+            for (const SeenButton& b : buttons)
+                if (b.label.find(word) != std::string::npos) return b;
+        return std::nullopt;
+    };
+    if (auto b = pick(gm->levelComplete, {"nothanks", "next", "continue"})) return b;
+    return pick(gm->levelFail, {"retry", "tryagain", "restart"});
+}
+
+bool ScreenView::TopmostAt(const SeenButton& button, Vector2 point) const {
+    UISystem* ui = UISystem::Current();
+    if (!ui || !button.object) return false;
+    for (GameObject* hit = ui->Raycast(point); hit; hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
+        if (hit == button.object.get()) return true;
+    return false;
+}
+
+}  // namespace fl::app

@@ -1,0 +1,81 @@
+#pragma once
+// What a person sees on the phone's screen, read from the scene without touching it: the HUD's
+// fire and reload buttons, the crosshair and its colour, the enemies in view with their screen
+// points and whether anything stands between the camera and them, and the buttons of the
+// level-complete and fail screens.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace fl {
+class Camera;
+class EnemyAI;
+class GameObject;
+class GameManager;
+class World;
+}  // namespace fl
+
+namespace fl::app {
+
+struct SeenEnemy {
+    Ref<EnemyAI> enemy;
+    Vector2 screen;        // pixels, origin bottom-left
+    float distance = 0;    // from the camera, metres
+    float radius = 0;      // how big the part aimed at looks, pixels
+    float health = 0;      // what its health bar shows
+    bool inSight = false;  // the camera sees the aim point with nothing in between
+};
+
+struct SeenButton {
+    Ref<GameObject> object;
+    Rect rect;
+    std::string label;  // its text (or name), lower case, letters and digits only
+};
+
+class ScreenView {
+public:
+    explicit ScreenView(World& world) : world_(world) {}
+
+    // The gameplay HUD, empty when the scene has none.
+    GameManager* Director() const;
+    // The fire button is on screen and pressable (visible, or dimmed while the finger aims).
+    bool ControlsShown() const;
+    std::optional<Rect> FireButton() const;
+    // The reload indicator replaces the fire button.
+    bool Reloading() const;
+
+    // The visible reticle's centre, or the middle of the screen when none shows.
+    Vector2 CrosshairPoint() const;
+    // The visible reticle is green (the aim rests on an enemy).
+    bool CrosshairGreen() const;
+    bool CrosshairShown() const;
+
+    // Living enemies in front of the camera and inside the screen, nearest first.
+    std::vector<SeenEnemy> Enemies(bool aimForHead) const;
+    // The point a person aims at on this enemy, in the world, and the size of the part there
+    // (metres, as seen across).
+    static std::optional<Vector3> AimPoint(const EnemyAI& enemy, bool aimForHead, float* radius = nullptr);
+
+    // The button to tap on a result screen: "No thanks" (or next, continue) on the
+    // level-complete screen, "Retry" on the fail screen; empty when neither shows one.
+    std::optional<SeenButton> ResultButton() const;
+    // The topmost UI object at `point` is `button` or lies inside it.
+    bool TopmostAt(const SeenButton& button, Vector2 point) const;
+
+    Camera* camera() const;
+    Vector2 ScreenSize() const;
+
+    // Lower case, letters and digits only ("No thanks!" -> "nothanks").
+    static std::string Normalise(const std::string& text);
+
+private:
+    std::vector<SeenButton> ShownButtons(GameObject& screen) const;
+    World& world_;
+};
+
+}  // namespace fl::app

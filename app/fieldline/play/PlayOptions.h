@@ -1,0 +1,33 @@
+#pragma once
+// What `fieldline play` was asked to do.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/fieldline/autopilot/AutopilotSkill.h"
+
+namespace fl::app {
+
+enum class RunSpeed { Max, Realtime };
+
+struct PlayOptions {
+    int levels = 3;
+    uint64_t seed = 1;
+    std::optional<std::filesystem::path> dataDir;  // default: DefaultDataDir()
+    bool fresh = false;                            // an empty folder in the temporary directory
+    std::string device = "mid";
+    std::optional<std::filesystem::path> backend;  // merged over content/backend/services.json
+    bool offline = false;
+    RunSpeed speed = RunSpeed::Max;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
+    bool quiet = false;
+    bool json = false;
+    AutopilotSkill skill;
+    std::filesystem::path contentDir;
+    // A level that has not ended after this much play is stuck: the run stops with an error.
+    double maxLevelSeconds = 600;
+};
+
+}  // namespace fl::app

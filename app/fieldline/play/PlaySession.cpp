@@ -1,0 +1,325 @@
+#include "app/fieldline/play/PlaySession.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "app/fieldline/DataDir.h"
+#include "app/fieldline/autopilot/Autopilot.h"
+#include "app/fieldline/play/Recording.h"
+#include "app/fieldline/play/StateDigest.h"
+#include "engine/core/ApplicationState.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/DataFiles.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PrefsCheckpoints.h"
+#include "services/ServiceBackend.h"
+#include "services/ServicesSystem.h"
+
+namespace fl::app {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A scene that starts no level for this long leaves nothing to play.
+constexpr double kNoDirectorSeconds = 120;
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<std::filesystem::path> MakeTempFolder(const std::string& prefix, std::string& error) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+    if (ec || !mkdtemp(pattern.data())) {
+        error = "cannot make a temporary data folder from " + pattern;
+        return std::nullopt;
+    }
+    return std::filesystem::path(pattern);
+}
+
+// The data files directly in the folder (not the preferences database, the telemetry folder
+// or temporaries, whose names SafeName refuses).
+std::map<std::string, std::string> ReadDataFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    DataFiles data(folder);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(PreferencesStore::kFileName, 0) == 0 || !DataFiles::SafeName(name)) continue;
+        if (auto content = data.Read(name)) files[name] = *content;
+    }
+    return files;
+}
+
+ServiceBackend BackendOf(const RecordedBackend& b) {
+    ServiceBackend backend;
+    if (b.defaultText)
+        backend.MergeJson(*b.defaultText, b.defaultName);
+    else
+        Log::Error(b.defaultName + ": cannot be read; the services run on their built-in defaults");
+    if (b.overrideText) backend.MergeJson(*b.overrideText, b.overrideName.value_or("--backend"));
+    if (b.offline) backend.SetOffline();
+    return backend;
+}
+
+std::map<std::string, ServiceCounts> CountServices(const TelemetryRecorder& telemetry) {
+    std::map<std::string, ServiceCounts> out;
+    for (const TelemetryRecord& r : telemetry.Records()) {
+        ServiceCounts& c = out[r.service];
+        c.calls += 1;
+        if (r.call.find("Event") == std::string::npos) continue;
+        if (r.Accepted())
+            c.eventsSent += 1;
+        else
+            c.eventsDropped += 1;
+    }
+    return out;
+}
+
+// Puts the process-wide state a run installs back as it was, whatever way the run ends.
+struct Restore {
+    AssertHandler previousAssert;
+    ~Restore() {
+        PlayerPrefs::SetActiveStore(nullptr);
+        DataFiles::SetActiveInMemory();
+        SetAssertHandler(std::move(previousAssert));
+        Log::SetConsoleEnabled(true);
+        Log::SetConsoleLevel(LogLevel::Info);
+    }
+};
+
+}  // namespace
+
+PlaySession::PlaySession(PlayOptions options, SceneRegistrar registrar)
+    : options_(std::move(options)), registrar_(std::move(registrar)) {}
+
+PlayResult PlaySession::Run(std::ostream& out) {
+    PlayResult result;
+    auto fail = [&](int code, std::string message) {
+        result.exitCode = code;
+        result.error = std::move(message);
+        return result;
+    };
+    const bool live = !options_.quiet && !options_.json;
+    std::string error;
+
+    // ---- what to play ----
+    std::optional<Recording> replay;
+    if (options_.replay) {
+        replay = Recording::Read(*options_.replay, error);
+        if (!replay) return fail(kExitSetup, error);
+    }
+    Recording header;
+    if (replay) {
+        header = *replay;
+        header.events.clear();
+    } else {
+        header.seed = options_.seed;
+        header.levels = options_.levels;
+        header.skill = options_.skill.name;
+        header.device = DeviceProfile::FromSpec(options_.device);
+        const auto defaultFile = ServiceBackend::DefaultFile(options_.contentDir);
+        header.backend.defaultName = defaultFile.string();
+        header.backend.defaultText = ReadText(defaultFile);
+        if (options_.backend) {
+            header.backend.overrideName = options_.backend->string();
+            header.backend.overrideText = ReadText(*options_.backend);
+            if (!header.backend.overrideText) return fail(kExitSetup, "cannot read the backend file " + options_.backend->string());
+        }
+        header.backend.offline = options_.offline;
+    }
+    if (header.levels < 1) return fail(kExitSetup, "--levels must be at least 1");
+
+    // ---- the data folder ----
+    std::optional<std::filesystem::path> folder;
+    if (replay || options_.fresh)
+        folder = MakeTempFolder(replay ? "fieldline-replay-" : "fieldline-fresh-", error);
+    else
+        folder = PrepareDataDir(options_.dataDir.value_or(DefaultDataDir()), error);
+    if (!folder) return fail(kExitSetup, error);
+    result.summary.dataFolder = folder->string();
+
+    Restore restore;
+    if (options_.quiet) Log::SetConsoleEnabled(false);
+    Log::SetConsoleLevel(LogLevel::Warning);  // the game's info lines would drown the report
+
+    std::shared_ptr<PreferencesStore> store = PreferencesStore::Open(*folder);
+    if (replay) {
+        // The recorded run's starting progress, so the replay plays the same levels.
+        for (const auto& [key, value] : replay->prefs)
+            if (!RestorePreference(*store, key, value)) Log::Warning("replay: preference " + key + " has no readable value '" + value + "'");
+        DataFiles files(*folder);
+        for (const auto& [name, content] : replay->files) files.Write(name, content);
+    }
+    PlayerPrefs::SetActiveStore(store);
+    DataFiles::SetActive(*folder);
+    if (!replay) {
+        header.prefs = store->Snapshot();
+        header.files = ReadDataFiles(*folder);
+    }
+    const std::string contentHash = Hex(FolderHash(options_.contentDir));
+    if (replay && !replay->contentHash.empty() && replay->contentHash != contentHash)
+        Log::Warning("replay: the content differs from the recorded run's; the replay may part ways with it");
+    header.contentHash = contentHash;
+
+    RecordingWriter writer;
+    if (options_.record && !writer.Open(*options_.record, header, error)) return fail(kExitSetup, error);
+    result.summary.recordingFile = options_.record ? options_.record->string()
+                                   : options_.replay ? options_.replay->string()
+                                                     : std::string();
+    result.summary.replay = replay.has_value();
+
+    // ---- the world ----
+    std::string violation;
+    restore.previousAssert = SetAssertHandler([&violation](std::string_view message, const char* file, int line) {
+        if (violation.empty()) violation = std::string(message) + " [" + file + ":" + std::to_string(line) + "]";
+        throw ContractViolation(std::string(message));
+    });
+
+    auto world = std::make_unique<World>();
+    world->SetClock(std::make_unique<FixedClock>(kFrameSeconds));
+    world->random().InitState(header.seed);
+    world->application().device = header.device;
+    world->application().persistentDataPath = *folder;
+    ServicesSystem& services = world->GetSystem<ServicesSystem>();
+    services.Configure(BackendOf(header.backend));
+    services.SetSeed(header.seed);
+    services.telemetry().OpenFile(*folder);
+    world->GetSystem<PrefsCheckpoints>();
+    if (writer.isOpen()) world->input().SetRecorder([&writer](const InputEvent& e) { writer.Event(e); });
+
+    RunObserver observer(*world);
+    observer.SetLevelLimit(header.levels);
+    observer.onEvent = [&](const RunEvent& e) {
+        if (live) out << EventLine(e) << std::endl;
+    };
+
+    std::unique_ptr<Autopilot> autopilot;
+    if (replay) {
+        world->input().Scripted().Push(replay->events);
+    } else {
+        autopilot = std::make_unique<Autopilot>(*world, options_.skill, header.seed);
+    }
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto finish = [&] {
+        result.summary.AddLevels(observer.results());
+        result.summary.frames = world->frame();
+        result.summary.simulatedSeconds = world->time().unscaledTime;
+        result.summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        result.summary.services = CountServices(services.telemetry());
+        result.summary.telemetryFile = services.telemetry().FilePath().string();
+        result.summary.logWarnings = observer.warnings();
+        result.summary.logErrors = observer.errors();
+        result.summary.skill = options_.skill.name;
+        if (autopilot) result.summary.autopilot = autopilot->stats();
+        result.events = observer.events();
+        result.firstErrors = observer.firstErrors();
+    };
+
+    try {
+        if (!registrar_(*world, ContentPaths::At(options_.contentDir), error)) {
+            finish();
+            return fail(kExitContent, "the content cannot be played: " + error);
+        }
+        if (world->scenes().sceneCountInBuildSettings() == 0) {
+            finish();
+            return fail(kExitContent, "the content gives no scene to play");
+        }
+        world->scenes().LoadNow(0);
+
+        const double maxSeconds = header.levels * options_.maxLevelSeconds + kNoDirectorSeconds;
+        while (observer.levelsEnded() < header.levels) {
+            if (replay && replay->endFrame && world->frame() >= *replay->endFrame) break;
+            if (autopilot) autopilot->Act();
+            world->Step();
+            observer.AfterFrame();
+            if (!observer.contentProblem().empty()) {
+                finish();
+                return fail(kExitContent, observer.contentProblem());
+            }
+            if (observer.TakeMenuRequest() && world->scenes().IndexOf("Menu") < 0 && observer.levelActive()) {
+                observer.EndLevel("it asks for the menu, which does not exist yet");
+                if (observer.levelsEnded() < header.levels) world->scenes().LoadScene(world->activeSceneIndex());
+            }
+            if (observer.levelActive() && observer.levelSeconds() > options_.maxLevelSeconds) {
+                finish();
+                return fail(kExitCrash, "the level has not ended after " + std::to_string(static_cast<int>(options_.maxLevelSeconds)) +
+                                            " s of play: the run is stuck at frame " + std::to_string(world->frame()));
+            }
+            if (observer.secondsWithoutDirector() > kNoDirectorSeconds) {
+                finish();
+                return fail(kExitContent, "scene \"" + world->scenes().GetActiveScene().name + "\" started no level in " +
+                                              std::to_string(static_cast<int>(kNoDirectorSeconds)) + " s");
+            }
+            if (world->time().unscaledTime > maxSeconds) {
+                finish();
+                return fail(kExitCrash, "the run has not finished after " + std::to_string(static_cast<int>(maxSeconds)) + " s of play");
+            }
+            if (options_.speed == RunSpeed::Realtime)
+                std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(world->time().unscaledTime)));
+        }
+        world->NotifyApplicationQuit();
+    } catch (const ContractViolation& e) {
+        finish();
+        return fail(kExitContract, "contract violation at frame " + std::to_string(world->frame()) + ": " +
+                                       (violation.empty() ? std::string(e.what()) : violation));
+    } catch (const std::exception& e) {
+        finish();
+        return fail(kExitCrash, "the game loop crashed at frame " + std::to_string(world->frame()) + ": " + e.what());
+    }
+    if (!violation.empty()) {
+        finish();
+        return fail(kExitContract, "contract violation: " + violation);
+    }
+
+    finish();
+    result.summary.worldHash = Hex(world->StateHash());
+    result.summary.prefsHash = Hex(PrefsHash(store->Snapshot()));
+    writer.End(world->frame(), result.summary.worldHash, result.summary.prefsHash);
+
+    if (replay && replay->endFrame) {
+        const bool same = replay->worldHash == result.summary.worldHash && replay->prefsHash == result.summary.prefsHash &&
+                          *replay->endFrame == world->frame();
+        result.summary.replayVerdict = same ? "the same end state as the recording"
+                                            : "DIFFERS from the recording (world " + replay->worldHash + ", preferences " +
+                                                  replay->prefsHash + ", frame " + std::to_string(*replay->endFrame) + ")";
+        if (!same) result.exitCode = kExitReplayMismatch, result.error = "the replay did not reproduce the recorded run";
+    } else if (replay) {
+        result.summary.replayVerdict = "the recording has no end line (its run did not finish); nothing to compare";
+    }
+
+    world.reset();
+    store->Close();
+    return result;
+}
+
+void PlaySession::PrintResult(std::ostream& out, const PlayResult& result, const PlayOptions& options) {
+    if (options.json) {
+        nlohmann::ordered_json events = nlohmann::ordered_json::array();
+        for (const RunEvent& e : result.events) events.push_back(EventJson(e));
+        nlohmann::ordered_json doc = {{"events", events}, {"summary", SummaryJson(result.summary)}, {"exitCode", result.exitCode}};
+        if (!result.error.empty()) doc["error"] = result.error;
+        if (!result.firstErrors.empty()) doc["gameErrors"] = result.firstErrors;
+        out << doc.dump(2) << "\n";
+        return;
+    }
+    PrintSummary(out, result.summary);
+}
+
+}  // namespace fl::app

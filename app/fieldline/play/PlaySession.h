@@ -1,0 +1,63 @@
+#pragma once
+// One headless run of the game: sets up a World the way the phone would (device profile,
+// persistent data folder with its preferences store and data files, the services' backend and
+// telemetry file, checkpoints of the store, a contract handler that stops the run), registers
+// the scenes, starts at the first scene of the build list, and steps the fixed 60 Hz clock
+// with the autopilot (or a recording) at the touch screen until the asked number of levels
+// has been played. What happens is reported by a RunObserver; nothing here calls the game.
+//
+// Until the menu scene exists, a level's end that asks for "Menu" ends that level's run and
+// the next level starts in a freshly loaded gameplay scene.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/fieldline/play/PlayOptions.h"
+#include "app/fieldline/play/RunObserver.h"
+#include "app/fieldline/play/RunReport.h"
+#include "scenes/content/ContentPaths.h"
+
+namespace fl {
+class World;
+}
+
+namespace fl::app {
+
+// Fills the build list; false with `error` set when the content cannot be read at all.
+using SceneRegistrar = std::function<bool(World&, const ContentPaths&, std::string& error)>;
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitSetup = 1,            // options, data folder, backend or recording files
+    kExitContent = 2,          // content that leaves nothing to play
+    kExitContract = 3,         // a programmer's contract was broken
+    kExitCrash = 4,            // the game loop threw, or a level never ended
+    kExitReplayMismatch = 5,   // a replay ended in another state than its recording
+};
+
+struct PlayResult {
+    int exitCode = kExitOk;
+    std::string error;  // what went wrong, for people, when exitCode is not 0
+    RunSummary summary;
+    std::vector<RunEvent> events;
+    std::vector<std::string> firstErrors;  // the game's first logged errors
+};
+
+class PlaySession {
+public:
+    PlaySession(PlayOptions options, SceneRegistrar registrar);
+
+    // Plays; prints the live event lines (unless quiet or json) to `out`. The summary is left
+    // to the caller (PrintResult).
+    PlayResult Run(std::ostream& out);
+
+    // The summary table, or the JSON document with --json.
+    static void PrintResult(std::ostream& out, const PlayResult& result, const PlayOptions& options);
+
+private:
+    PlayOptions options_;
+    SceneRegistrar registrar_;
+};
+
+}  // namespace fl::app

@@ -1,0 +1,121 @@
+#pragma once
+// Watches a run from outside the game: after every frame it reads the director's public state,
+// the screens' active flags, the stored coins and the log, and turns what changed into the
+// run's notable events (scene loaded, level started, wave cleared, level won or lost, level
+// left). It never calls the game's operations.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+
+namespace fl {
+class GameManager;
+class World;
+}  // namespace fl
+
+namespace fl::app {
+
+struct RunEvent {
+    double t = 0;       // simulated seconds since the run began
+    int64_t frame = 0;
+    std::string kind;   // scene, level, wave, won, lost, left
+    std::string text;   // the line people read
+    nlohmann::ordered_json data;
+};
+
+struct LevelResult {
+    int chapter = 0;  // 1-based, as players count
+    int level = 0;
+    int waves = 0;
+    int targets = 0;
+    bool won = false;
+    bool lost = false;
+    int kills = 0;
+    int headshots = 0;
+    int reward = 0;
+    int64_t coinsBefore = 0;
+    int64_t coinsAfter = 0;
+    double seconds = 0;  // from the level's start to its result (or its end)
+};
+
+class RunObserver {
+public:
+    explicit RunObserver(World& world);
+    ~RunObserver();
+
+    // Hears every event as it is made.
+    std::function<void(const RunEvent&)> onEvent;
+
+    // No level starts once this many have ended (the run stops there).
+    void SetLevelLimit(int levels) { levelLimit_ = levels; }
+
+    // Call after every frame.
+    void AfterFrame();
+
+    // The game asked for the menu scene, which the build list does not have (once per ask).
+    bool TakeMenuRequest();
+    // Ends the level being played (the runner moves on); no-op when none is.
+    void EndLevel(const std::string& why);
+
+    bool levelActive() const { return current_.has_value(); }
+    // Simulated seconds the current level has run.
+    double levelSeconds() const;
+    int levelsEnded() const { return static_cast<int>(results_.size()); }
+    const std::vector<LevelResult>& results() const { return results_; }
+    const std::vector<RunEvent>& events() const { return events_; }
+    // Frames since the last scene load without a started director.
+    double secondsWithoutDirector() const;
+    // Set when the gameplay scene came up with nothing to play.
+    const std::string& contentProblem() const { return contentProblem_; }
+    size_t warnings() const { return warnings_; }
+    size_t errors() const { return errors_; }
+    // The first few error lines of the run, for the report.
+    const std::vector<std::string>& firstErrors() const { return firstErrors_; }
+
+private:
+    struct Current {
+        Ref<GameManager> director;
+        LevelResult result;
+        double startedAt = 0;
+        int wave = 0;  // 0-based wave being played
+        double waveStartedAt = 0;
+        int waveKills = 0;
+        int waveHeadshots = 0;
+        std::optional<double> wonAt;
+        bool wonReported = false;
+        bool lostReported = false;
+        // Last seen values (the director is gone by the time a load ends the level).
+        int kills = 0, headshots = 0, reward = 0;
+    };
+
+    double Now() const;
+    void Emit(std::string kind, std::string text, nlohmann::ordered_json data);
+    void OnSceneLoaded(const std::string& name);
+    void StartLevel(GameManager& gm);
+    void ReportWon(Current& c, const std::string& when);
+    void ScanLog();
+
+    World& world_;
+    LogCapture log_;
+    ScopedConnection sceneLoaded_;
+    std::optional<Current> current_;
+    std::vector<LevelResult> results_;
+    std::vector<RunEvent> events_;
+    Ref<GameManager> lastDirector_;
+    double lastLoadAt_ = 0;
+    bool menuRequested_ = false;
+    int levelLimit_ = 1 << 30;
+    std::string contentProblem_;
+    size_t warnings_ = 0;
+    size_t errors_ = 0;
+    std::vector<std::string> firstErrors_;
+};
+
+}  // namespace fl::app

@@ -1,0 +1,115 @@
+#include "app/fieldline/play/RunReport.h"
+
+#include <cstdio>
+#include <iomanip>
+
+namespace fl::app {
+
+namespace {
+
+std::string Fixed(double v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+void Row(std::ostream& out, const std::string& label, const std::string& value) {
+    out << "  " << std::left << std::setw(22) << label << value << "\n";
+}
+
+}  // namespace
+
+void RunSummary::AddLevels(const std::vector<LevelResult>& results) {
+    for (const LevelResult& r : results) {
+        levelsPlayed += 1;
+        if (r.won) won += 1;
+        if (r.lost) lost += 1;
+        kills += r.kills;
+        headshots += r.headshots;
+        coinsEarned += r.coinsAfter - r.coinsBefore;
+    }
+}
+
+std::string EventLine(const RunEvent& e) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%8.2f s] ", e.t);
+    return stamp + e.text;
+}
+
+void PrintSummary(std::ostream& out, const RunSummary& s) {
+    out << "\nrun summary\n";
+    Row(out, "levels played", std::to_string(s.levelsPlayed));
+    Row(out, "  won", std::to_string(s.won));
+    Row(out, "  lost", std::to_string(s.lost));
+    Row(out, "kills", std::to_string(s.kills));
+    Row(out, "head shots", std::to_string(s.headshots));
+    Row(out, "coins earned", std::to_string(s.coinsEarned));
+    Row(out, "play time", Fixed(s.simulatedSeconds, 1) + " s simulated (" + std::to_string(s.frames) + " frames), " +
+                              Fixed(s.wallSeconds, 2) + " s wall");
+    Row(out, "simulation speed", Fixed(s.speed(), 0) + "x real time");
+    if (!s.replay)
+        Row(out, "autopilot (" + s.skill + ")",
+            std::to_string(s.autopilot.presses) + " presses, " + std::to_string(s.autopilot.shots) + " shots (" +
+                std::to_string(s.autopilot.greenShots) + " on green, " + std::to_string(s.autopilot.hits) + " hits), " +
+                std::to_string(s.autopilot.looks) + " looks, " +
+                std::to_string(s.autopilot.taps) + " taps");
+    int sent = 0;
+    for (const auto& [service, c] : s.services) sent += c.eventsSent;
+    Row(out, "analytics events sent", std::to_string(sent));
+    for (const auto& [service, c] : s.services)
+        Row(out, "  " + service,
+            std::to_string(c.eventsSent) + " events sent" +
+                (c.eventsDropped ? ", " + std::to_string(c.eventsDropped) + " dropped" : std::string()) + " (" +
+                std::to_string(c.calls) + " calls)");
+    Row(out, "telemetry file", s.telemetryFile.empty() ? "(none: kept in memory)" : s.telemetryFile);
+    Row(out, "data folder", s.dataFolder);
+    if (!s.recordingFile.empty()) Row(out, s.replay ? "replayed" : "recorded to", s.recordingFile);
+    Row(out, "log", std::to_string(s.logWarnings) + " warnings, " + std::to_string(s.logErrors) + " errors");
+    if (!s.replayVerdict.empty()) Row(out, "replay", s.replayVerdict);
+    Row(out, "world state hash", s.worldHash);
+    Row(out, "preferences hash", s.prefsHash);
+}
+
+nlohmann::ordered_json EventJson(const RunEvent& e) {
+    nlohmann::ordered_json j = {{"t", e.t}, {"frame", e.frame}, {"kind", e.kind}, {"text", e.text}};
+    for (const auto& [key, value] : e.data.items()) j[key] = value;
+    return j;
+}
+
+nlohmann::ordered_json SummaryJson(const RunSummary& s) {
+    nlohmann::ordered_json analytics = nlohmann::ordered_json::object();
+    for (const auto& [service, c] : s.services)
+        analytics[service] = {{"eventsSent", c.eventsSent}, {"eventsDropped", c.eventsDropped}, {"calls", c.calls}};
+    nlohmann::ordered_json j = {{"levelsPlayed", s.levelsPlayed},
+                                {"won", s.won},
+                                {"lost", s.lost},
+                                {"kills", s.kills},
+                                {"headshots", s.headshots},
+                                {"coinsEarned", s.coinsEarned},
+                                {"simulatedSeconds", s.simulatedSeconds},
+                                {"wallSeconds", s.wallSeconds},
+                                {"frames", s.frames},
+                                {"speed", s.speed()},
+                                {"analytics", analytics},
+                                {"telemetryFile", s.telemetryFile},
+                                {"dataFolder", s.dataFolder},
+                                {"logWarnings", s.logWarnings},
+                                {"logErrors", s.logErrors},
+                                {"worldHash", s.worldHash},
+                                {"prefsHash", s.prefsHash}};
+    if (!s.replay)
+        j["autopilot"] = {{"skill", s.skill},
+                          {"presses", s.autopilot.presses},
+                          {"shots", s.autopilot.shots},
+                          {"greenShots", s.autopilot.greenShots},
+                          {"hits", s.autopilot.hits},
+                          {"misses", s.autopilot.misses},
+                          {"slides", s.autopilot.slides},
+                          {"looks", s.autopilot.looks},
+                          {"taps", s.autopilot.taps}};
+    if (!s.recordingFile.empty()) j[s.replay ? "replayed" : "recordedTo"] = s.recordingFile;
+    if (!s.replayVerdict.empty()) j["replay"] = s.replayVerdict;
+    return j;
+}
+
+}  // namespace fl::app

@@ -1,0 +1,70 @@
+#pragma once
+// Runs the runner in-process on a scene the test registers, in a data folder of its own, and
+// reads back what a player's device would keep: the preferences store and the telemetry file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/fieldline/play/PlaySession.h"
+#include "engine/storage/PreferencesStore.h"
+
+namespace fl::app_test {
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("fieldline-app-test-" + std::string(info->test_suite_name()) + "-" + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        options.dataDir = folder / "data";
+        options.quiet = true;
+        options.contentDir = FIELDLINE_CONTENT_DIR;
+    }
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(folder);
+    }
+
+    app::PlayResult Play(const app::SceneRegistrar& scenes) {
+        app::PlaySession session(options, scenes);
+        std::ostringstream out;
+        app::PlayResult r = session.Run(out);
+        lines = out.str();
+        return r;
+    }
+
+    // The stored preferences of the data folder, as the next run would find them.
+    std::unique_ptr<PreferencesStore> Stored() const { return PreferencesStore::Open(*options.dataDir); }
+
+    // Design event ids of a telemetry file, in call order.
+    static std::vector<std::string> DesignEvents(const std::string& telemetryFile) {
+        std::vector<std::string> out;
+        std::ifstream in(telemetryFile);
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.at("service") == "GameAnalytics" && j.at("call") == "NewDesignEvent")
+                out.push_back(j.at("args").at("eventName").get<std::string>());
+        }
+        return out;
+    }
+
+    static std::vector<std::string> Kinds(const app::PlayResult& r) {
+        std::vector<std::string> out;
+        for (const auto& e : r.events) out.push_back(e.kind);
+        return out;
+    }
+
+    std::filesystem::path folder;
+    app::PlayOptions options;
+    std::string lines;
+};
+
+}  // namespace fl::app_test
