@@ -9,6 +9,13 @@
 namespace fl {
 
 void BuildGameplayScene(World& world, const content::GameContent& content) {
+    // Builds nest: inside a scene load this is the load's own build; called on its own it
+    // still wakes everything together at the end.
+    struct Build {
+        World& w;
+        explicit Build(World& world) : w(world) { w.BeginBuild(); }
+        ~Build() { w.EndBuild(); }
+    } build(world);
     gameplay::SceneBuilder(world, content).Build();
 }
 

@@ -20,6 +20,7 @@ public:
         for (const auto& p : level.props) any_.insert(p.name);
         if (level.bomb)
             for (const auto& g : level.bomb->guards) any_.insert(g.name);
+        if (level.bossCutScene) any_.insert(level.bossCutScene->name);
         for (const auto& w : level.waves)
             for (const auto& e : w.enemies) any_.insert(e.name);
     }
@@ -29,6 +30,7 @@ public:
         CheckZones();
         CheckProps();
         CheckBomb();
+        CheckCutScene();
         bool shown[2] = {false, false};
         for (size_t i = 0; i < level_.waves.size(); ++i) CheckWave(level_.waves[i], static_cast<int>(i), shown);
     }
@@ -157,6 +159,37 @@ private:
             Problem("/zones", "a bomb level is won when player1 walks into a \"CompleteTrigger\" zone; this level has none");
     }
 
+    void CheckCutScene() {
+        if (!level_.bossCutScene) return;
+        BossCutSceneData& cut = *level_.bossCutScene;
+        if (cut.wave >= static_cast<int>(level_.waves.size())) {
+            Problem(cut.pointer + "/wave", "expected the index of a wave of this level");
+            level_.bossCutScene.reset();
+            return;
+        }
+        if (!level_.FindEnemy(cut.boss)) {
+            Problem(cut.pointer + "/boss", "expected the name of an enemy of this level; \"" + cut.boss + "\" names none");
+            cut.boss.clear();
+        }
+        PointRef(cut.camera, cut.pointer + "/camera", true, "where the cut-scene camera stands");
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < cut.enemiesToEnable.size(); ++i) {
+            if (level_.FindEnemy(cut.enemiesToEnable[i])) {
+                kept.push_back(cut.enemiesToEnable[i]);
+                continue;
+            }
+            Problem(cut.pointer + "/enemiesToEnable/" + std::to_string(i),
+                    "expected the name of an enemy of this level; \"" + cut.enemiesToEnable[i] + "\" names none");
+        }
+        cut.enemiesToEnable = std::move(kept);
+    }
+
+    bool BroughtInByCutScene(const std::string& enemy) const {
+        if (!level_.bossCutScene) return false;
+        const auto& list = level_.bossCutScene->enemiesToEnable;
+        return std::find(list.begin(), list.end(), enemy) != list.end();
+    }
+
     void CheckEnemies(WaveData& wave) {
         std::vector<EnemyData> kept;
         for (auto& e : wave.enemies) {
@@ -193,6 +226,11 @@ private:
             } else if (!e.secondCover.empty()) {
                 Problem(e.pointer + "/secondCover", "only the boss variant switches to a second cover");
             }
+            // Nothing else shows an enemy that starts hidden: without the cut scene it never comes,
+            // and its wave never ends.
+            if (!e.active && !BroughtInByCutScene(e.name))
+                Problem(e.pointer + "/active", "an enemy that starts inactive must be one the boss cut scene brings in "
+                                               "(enemiesToEnable)");
             if (ok) kept.push_back(std::move(e));
         }
         wave.enemies = std::move(kept);

@@ -94,6 +94,22 @@ struct BombData {
     std::string pointer;
 };
 
+// The boss introduction: a trigger volume the player walks into, which plays a letterboxed
+// cut scene from its own camera, then releases the boss and the enemies it brings.
+struct BossCutSceneData {
+    std::string name;
+    Pose pose;
+    Vector3 size{3, 2, 3};
+    int wave = -1;  // -1: part of the level; otherwise lives under that wave's object
+    std::string boss;                          // an enemy name
+    std::vector<std::string> enemiesToEnable;  // enemy names (they start inactive)
+    std::string camera;                        // a point: where the cut-scene camera stands
+    std::string music;                         // asset names
+    std::string voice;
+    std::string title;  // the boss's title card
+    std::string pointer;
+};
+
 struct CameraAngleData {
     WeaponType playerType = WeaponType::Pistol;
     Vector3 shoulderOffset;
@@ -112,6 +128,7 @@ struct EnemyData {
     std::vector<std::string> path;    // pathPoints (a mini-boss's run points)
     std::vector<std::string> covers;  // miniBossCovers, by run index
     EnemyTuning tuning;               // the archetype with this enemy's overrides
+    bool active = true;               // false: a cut scene brings it in
     std::string pointer;
 };
 
@@ -161,6 +178,7 @@ struct LevelData {
     std::vector<ZoneData> zones;
     std::vector<PropData> props;
     std::optional<BombData> bomb;
+    std::optional<BossCutSceneData> bossCutScene;
     std::vector<WaveData> waves;
 
     const PointData* FindPoint(const std::string& name) const;

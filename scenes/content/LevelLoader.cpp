@@ -44,6 +44,7 @@ public:
         root.ForEach("zones", [&](JsonNode& n, size_t) { ReadZone(n); }, false, "an array of trigger zones");
         root.ForEach("props", [&](JsonNode& n, size_t) { ReadProp(n); }, false, "an array of props");
         if (auto bomb = root.Child("bomb")) ReadBomb(*bomb);
+        if (auto cut = root.Child("bossCutScene")) ReadCutScene(*cut);
         root.ForEach("waves", [&](JsonNode& n, size_t) { ReadWave(n); }, true, "an array of waves");
         root.Finish();
     }
@@ -194,6 +195,24 @@ private:
         level_.bomb = std::move(bomb);
     }
 
+    void ReadCutScene(JsonNode& n) {
+        if (!n.ExpectObject("the boss cut scene")) return;
+        BossCutSceneData cut;
+        cut.pointer = n.pointer();
+        bool ok = ClaimName(n, cut.name);
+        ok &= ReadPose(n, cut.pose);
+        ok &= PositiveSize(n, "size", cut.size, true);
+        n.Read("wave", cut.wave, AtLeast(0));
+        ok &= n.Read("boss", cut.boss, true);
+        n.ReadStrings("enemiesToEnable", cut.enemiesToEnable);
+        ok &= n.Read("camera", cut.camera, true);
+        ReadAsset(n, "music", cut.music, "audioClip", assets_);
+        ReadAsset(n, "voice", cut.voice, "audioClip", assets_);
+        n.Read("title", cut.title);
+        n.Finish();
+        if (ok) level_.bossCutScene = std::move(cut);
+    }
+
     void ReadCameraAngle(JsonNode& n, WaveData& wave) {
         if (!n.ExpectObject("a camera set-up")) return;
         CameraAngleData c;
@@ -234,6 +253,7 @@ private:
         n.Read("secondCover", enemy.secondCover);
         n.ReadStrings("path", enemy.path);
         n.ReadStrings("covers", enemy.covers);
+        n.Read("active", enemy.active);
         if (auto overrides = n.Child("overrides"); overrides && ok) {
             if (overrides->ExpectObject("the enemy's own values over its archetype")) {
                 ReadTuning(*overrides, enemy.tuning, assets_);

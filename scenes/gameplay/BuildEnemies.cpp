@@ -34,7 +34,8 @@ namespace {
 void DeclareEnemyAnimator(Animator& a) {
     a.AddParameter("Speed", AnimatorParameterType::Float);
     for (const char* b : {"isTakingCover", "isShooting", "isDead"}) a.AddParameter(b, AnimatorParameterType::Bool);
-    for (const char* t : {"Shoot", "OnHit", "Dead"}) a.AddParameter(t, AnimatorParameterType::Trigger);
+    // "shooting" is the boss's line in its cut scene.
+    for (const char* t : {"Shoot", "OnHit", "Dead", "shooting"}) a.AddParameter(t, AnimatorParameterType::Trigger);
     a.AddState("Idle");
 }
 
@@ -243,6 +244,7 @@ GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& par
         voice->clip = brain->oneTimeVoiceover;
         brain->voiceOver = voice;
     }
+    if (!e.active) root->SetActive(false);  // a cut scene brings it in
     return root;
 }
 

@@ -20,7 +20,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/render/Camera.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/mission/level/BossCutScene.h"
 #include "game/mission/level/CarAlarm.h"
+#include "game/mission/level/EnemiesToEnable.h"
 #include "game/mission/level/DoorOpening.h"
 #include "game/mission/level/InteractableProps.h"
 #include "game/mission/level/ShotHitBinding.h"
@@ -86,6 +90,8 @@ void SceneBuilder::BuildLevel(const content::LevelData& level, mission::Levels& 
         for (const auto& zone : level.zones)
             if (zone.wave == static_cast<int>(w)) BuildZone(zone, wave->transform());
     }
+
+    BuildCutScene(level, r, waveObjects);
 
     record.startingPosPlayer1 = PointNamed(level.startingPosPlayer1, level.file + " startingPosPlayer1");
     record.startingPosPlayer2 = PointNamed(level.startingPosPlayer2, level.file + " startingPosPlayer2");
@@ -296,6 +302,56 @@ void SceneBuilder::BuildBomb(const content::LevelData& level, Transform& root) {
     if (auto* rect = dynamic_cast<RectTransform*>(&canvas->transform())) rect->sizeDelta({400, 40});
     g.timerForBomb = ui_.MakeSlider("Timer", canvas->transform(), ui::Fill(), 0, bomb.totalTime, 0);
     g.timerForBomb->interactable(false);
+}
+
+void SceneBuilder::BuildCutScene(const content::LevelData& level, Transform& root, const std::vector<GameObject*>& waves) {
+    if (!level.bossCutScene) return;
+    const content::BossCutSceneData& d = *level.bossCutScene;
+    Transform& parent = d.wave >= 0 ? waves[static_cast<size_t>(d.wave)]->transform() : root;
+    GameObject* go = Object(d.name, &parent);
+    Place(*go, d.pose);
+    go->layer = layers::kZones;
+    go->AddComponent<BoxCollider>(d.size)->isTrigger(true);
+    auto* cut = go->AddComponent<BossCutScene>();
+    cut->mainCamera = cameraObject_;
+    GameObject* camera = Object("Cut Scene Camera", &go->transform());
+    if (Transform* at = PointNamed(d.camera, level.file + " bossCutScene camera"))
+        camera->transform().SetPositionAndRotation(at->position(), at->rotation());
+    camera->AddComponent<Camera>();
+    camera->SetActive(false);
+    cut->animationCamera = camera;
+    if (GameObject* boss = Named(d.boss, level.file + " bossCutScene boss")) {
+        cut->bossEnemy = boss->GetComponent<EnemyAI>();
+        cut->bossAnimation = boss->GetComponent<Animator>();
+    }
+    auto* list = go->AddComponent<EnemiesToEnable>();
+    for (const auto& name : d.enemiesToEnable)
+        if (GameObject* enemy = Named(name, level.file + " bossCutScene enemiesToEnable")) {
+            cut->enemiesToEnable.emplace_back(enemy);
+            list->enemiesToAlert.emplace_back(enemy);
+        }
+    // The title card and the letterbox sit on the screens canvas: the cut scene hides the HUD.
+    Transform& screens = screensCanvas_->transform();
+    GameObject* card = &ui_.MakeLabel("Boss Title", screens, ui::At({0.5f, 0.3f}, {0, 0}, {1000, 120}), d.title, 72)
+                            ->gameObject();
+    card->SetActive(false);
+    cut->bossCanvas = card;
+    for (auto [bar, y] : {std::pair{&cut->blackBarTop, 1.0f}, std::pair{&cut->blackBarBottom, 0.0f}}) {
+        Image* image = ui_.MakeImage(y > 0.5f ? "Black Bar Top" : "Black Bar Bottom", screens,
+                                     ui::Place{{0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, 140}}, "", Color::black);
+        image->gameObject().SetActive(false);
+        *bar = &image->gameObject();
+    }
+    auto* music = go->AddComponent<fl::AudioSource>();
+    music->clip = Asset<AudioClip>(d.music);
+    music->playOnAwake = false;
+    music->loop = true;
+    cut->bossMusic = music;
+    auto* voice = Object("Boss Voice", &go->transform())->AddComponent<fl::AudioSource>();
+    voice->clip = Asset<AudioClip>(d.voice);
+    voice->playOnAwake = false;
+    cut->bossVO = voice;
+    Register(d.name, go);
 }
 
 void SceneBuilder::FillWave(const content::WaveData& d, mission::Waves& w, Transform& levelRoot, int index) {

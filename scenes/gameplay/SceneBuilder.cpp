@@ -116,19 +116,16 @@ void SceneBuilder::FillDirector() {
     g.coinsHitSound = Asset<AudioClip>(d.coinsHitSound);
     g.levelProgressBarSound = Asset<AudioClip>(d.levelProgressBarSound);
 
-    // The director's own sources: music, voice lines and the one-shots of the level end.
-    Transform& self = g.transform();
-    auto* music = Object("Music", &self)->AddComponent<fl::AudioSource>();
+    // The director's own source plays the music and the one-shots of the level end over it:
+    // the boss cut scene stops it for the boss's music and starts it again afterwards.
+    auto* music = g.gameObject().AddComponent<fl::AudioSource>();
     music->clip = Asset<AudioClip>(d.music);
     music->loop = true;
     g.gameplayAudioSource = music;
-    auto* voice = Object("Voice Over", &self)->AddComponent<fl::AudioSource>();
+    g.AudioSource = music;
+    auto* voice = Object("Voice Over", &g.transform())->AddComponent<fl::AudioSource>();
     voice->playOnAwake = false;
     g.voiceOverAudioSource = voice;
-    auto* sfx = Object("SFX", &self)->AddComponent<fl::AudioSource>();
-    sfx->playOnAwake = false;
-    g.AudioSource = sfx;
-    g.sfxSources.push_back(sfx);
     for (GameObject* player : {player1_, player2_})
         if (auto* source = player->GetComponent<fl::AudioSource>()) g.sfxSources.push_back(source);
 }

@@ -78,6 +78,7 @@ private:
     void BuildZone(const content::ZoneData& zone, Transform& parent);
     void BuildProps(const content::LevelData& level, Transform& root);
     void BuildBomb(const content::LevelData& level, Transform& root);
+    void BuildCutScene(const content::LevelData& level, Transform& root, const std::vector<GameObject*>& waves);
     void FillWave(const content::WaveData& data, mission::Waves& wave, Transform& levelRoot, int index);
 
     // ---- BuildEnemies.cpp ----

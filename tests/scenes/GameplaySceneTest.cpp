@@ -168,6 +168,21 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     EXPECT_TRUE(g.ActivePlayer()->activeInHierarchy());
     EXPECT_TRUE(g.ActivePlayerTPC()->canControl);
     for (const auto* agent : g.ActivePlayer()->GetComponentsInChildren<NavMeshAgent>()) EXPECT_TRUE(agent->isOnNavMesh());
+    // The first wave's enemies dress by level (helmet and vest as authored below level 12),
+    // lose their hats where asked, and only a cut scene's escort waits hidden.
+    const auto brains = level.waves[0].waveObject->GetComponentsInChildren<EnemyAI>(true);
+    for (size_t e = 0; e < brains.size(); ++e) {
+        const content::EnemyData& enemy = data.waves[0].enemies[e];
+        SCOPED_TRACE(enemy.name);
+        EXPECT_EQ(brains[e]->gameObject().activeSelf(), enemy.active);
+        if (!enemy.active) continue;
+        for (Transform* t : brains[e]->gameObject().GetComponentsInChildren<Transform>(true)) {
+            const GameObject& part = t->gameObject();
+            if (part.name == "Helmet") EXPECT_EQ(part.activeSelf(), enemy.tuning.helmet);
+            if (part.name == "Vest") EXPECT_EQ(part.activeSelf(), enemy.tuning.vest);
+            if (part.name == "Hat") EXPECT_FALSE(part.activeSelf());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, EachLevel, ::testing::Range(0, 6),

@@ -11,6 +11,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/enemies/EnemyAI.h"
@@ -70,6 +71,7 @@ TEST_P(LevelScenario, AScriptedPlayerWinsIt) {
     ASSERT_LT(s.level, run.levelCount());
     ScriptedPlayer player(run.world);
     player.propsToShoot = s.props;
+    LogCapture log;
     const Outcome outcome = player.Play(150);
     ASSERT_EQ(outcome, Outcome::Won) << ToString(outcome) << ": " << Describe(run, player);
     GameManager& g = run.director();
@@ -80,6 +82,9 @@ TEST_P(LevelScenario, AScriptedPlayerWinsIt) {
     EXPECT_EQ(GlobalValue::CurrentLevel(), s.level + 1 < run.levelCount() ? s.level + 1 : 0);
     EXPECT_GT(g.reward, 0);
     if (s.check) s.check(run);
+    // A level that plays as authored meets no missing reference, parameter or clip on the way.
+    for (const auto& line : log.Messages(LogLevel::Error)) ADD_FAILURE() << "error logged: " << line;
+    for (const auto& line : log.Messages(LogLevel::Warning)) ADD_FAILURE() << "warning logged: " << line;
     RecordProperty("gameSeconds", std::to_string(run.world.time().time));
     if (std::getenv("FIELDLINE_SCENARIO_TRACE")) std::cout << Describe(run, player) << "\n";
 }
@@ -124,6 +129,13 @@ const std::vector<Scenario> kScenarios = {
          for (const char* t : {"vo_boss_taunt_1", "vo_boss_taunt_2", "vo_boss_taunt_3"}) taunts += Played(run.world, t);
          EXPECT_GE(taunts, 2);
          EXPECT_EQ(run.director().ActivePlayer(), run.director().player2.get());
+         // It arrived in its cut scene, which brought in its escort and then put itself away.
+         EXPECT_TRUE(Played(run.world, "sfx_boss_music"));
+         GameObject* cut = nullptr;
+         for (GameObject* go : run.world.objects())
+             if (go->name == "boss_intro") cut = go;
+         ASSERT_NE(cut, nullptr);
+         EXPECT_FALSE(cut->activeSelf());
      }},
     {5, {}, [](GameplayRun& run) {
          // The bomb was defused: the timer stopped, the rope fell, the guards ran, player1 walked out.
