@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/player/CrosshairController.h"
+#include "scenes/GameLayers.h"
 #include "scenes/gameplay/SceneBuilder.h"
 
 namespace fl::gameplay {
@@ -163,7 +164,7 @@ void SceneBuilder::BuildScreens() {
     g.levelProgressTemplate = Prefab("Level Progress Mark", [](World& world) -> GameObject* {
         ui::Factory factory(world, world.GetSystem<AssetCatalog>());
         GameObject* mark = world.CreateGameObjectWith<RectTransform>("Level Progress Mark");
-        mark->layer = 5;
+        mark->layer = layers::kUI;
         if (auto* rect = dynamic_cast<RectTransform*>(&mark->transform())) rect->sizeDelta({60, 60});
         auto* image = mark->AddComponent<Image>();
         image->sprite = factory.assets().Get<Sprite>("spr_progress_mark");

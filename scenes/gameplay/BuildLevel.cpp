@@ -1,6 +1,5 @@
 // The level built in full: ground and walls (navmesh sources), named points, trigger zones on
 // their own layers, props with their shot bindings, the bomb set-up, and the waves.
-#include <cstdio>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -65,9 +64,8 @@ GameObject* Effect(World& world, const std::string& name, Transform& parent, flo
 }  // namespace
 
 void SceneBuilder::BuildLevel(const content::LevelData& level, mission::Levels& record, int index) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", index + 1);
-    const std::string title = std::string("Level ") + number;
+    const std::string number = std::to_string(index + 1);
+    const std::string title = "Level " + std::string(number.size() < 2 ? "0" : "") + number;
     // Beside the level object, so the navmesh baked right after the build sees them.
     GameObject* geometry = Object(title + " Geometry");
     BuildGeometry(level, geometry->transform());
@@ -102,7 +100,7 @@ void SceneBuilder::BuildLevel(const content::LevelData& level, mission::Levels& 
     for (size_t w = 0; w < level.waves.size(); ++w) {
         mission::Waves wave;
         wave.waveObject = waveObjects[w];
-        FillWave(level.waves[w], wave, r, static_cast<int>(w));
+        FillWave(level.waves[w], wave, static_cast<int>(w));
         record.waves.push_back(std::move(wave));
     }
 }
@@ -354,7 +352,7 @@ void SceneBuilder::BuildCutScene(const content::LevelData& level, Transform& roo
     Register(d.name, go);
 }
 
-void SceneBuilder::FillWave(const content::WaveData& d, mission::Waves& w, Transform& levelRoot, int index) {
+void SceneBuilder::FillWave(const content::WaveData& d, mission::Waves& w, int index) {
     const std::string where = levelData_->file + " wave " + std::to_string(index);
     w.adTime = d.adTime;
     w.playerType = d.playerType;
@@ -410,7 +408,6 @@ void SceneBuilder::FillWave(const content::WaveData& d, mission::Waves& w, Trans
         a.maxHorizontalCameraAngle = c.maxHorizontalCameraAngle;
         w.cameraAngles.push_back(a);
     }
-    (void)levelRoot;
 }
 
 }  // namespace fl::gameplay

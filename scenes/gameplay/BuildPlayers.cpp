@@ -191,7 +191,7 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     controller->DamageMultiplier = s.DamageMultiplier;
     controller->coverLayer = layers::Mask(layers::kCover);
     controller->layermaskForShooting = layers::kPlayerShotIgnore;
-    BuildWeapons(*root, *controller, type, *hand);
+    BuildWeapons(*controller, type, *hand);
 
     // Health, its bar on the HUD, the blood splash and the exposure meter.
     auto* health = root->AddComponent<PlayerHealth>();
@@ -225,8 +225,7 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     return root;
 }
 
-void SceneBuilder::BuildWeapons(GameObject& player, ThirdPersonController& controller, WeaponType type,
-                                Transform& hand) {
+void SceneBuilder::BuildWeapons(ThirdPersonController& controller, WeaponType type, Transform& hand) {
     const bool pistols = type == WeaponType::Pistol;
     const GunDataList& family = pistols ? content_.guns.pistols : content_.guns.snipers;
     const content::WeaponSettings& w = pistols ? content_.gameplay.pistol : content_.gameplay.sniper;
@@ -270,7 +269,6 @@ void SceneBuilder::BuildWeapons(GameObject& player, ThirdPersonController& contr
             controller.pistolInHand.emplace_back(held);
         }
     }
-    (void)player;
 }
 
 }  // namespace fl::gameplay

@@ -68,8 +68,7 @@ private:
     // ---- BuildPlayers.cpp ----
     GameObject* BuildPlayer(const std::string& name, WeaponType type, const content::PlayerSettings& settings,
                             VirtualCamera*& camera);
-    void BuildWeapons(GameObject& player, ThirdPersonController& controller, WeaponType type,
-                      Transform& hand);
+    void BuildWeapons(ThirdPersonController& controller, WeaponType type, Transform& hand);
 
     // ---- BuildLevel.cpp ----
     void BuildLevel(const content::LevelData& level, mission::Levels& record, int index);
@@ -79,7 +78,7 @@ private:
     void BuildProps(const content::LevelData& level, Transform& root);
     void BuildBomb(const content::LevelData& level, Transform& root);
     void BuildCutScene(const content::LevelData& level, Transform& root, const std::vector<GameObject*>& waves);
-    void FillWave(const content::WaveData& data, mission::Waves& wave, Transform& levelRoot, int index);
+    void FillWave(const content::WaveData& data, mission::Waves& wave, int index);
 
     // ---- BuildEnemies.cpp ----
     GameObject* BuildEnemy(const content::EnemyData& enemy, Transform& parent);
