@@ -92,6 +92,12 @@ GameplaySettings ParseGameplay(const nlohmann::json& doc, const std::string& fil
     if (auto n = root.Child("player2"); n && n->ExpectObject("the sniper player's settings")) ReadPlayer(*n, s.player2);
     if (auto n = root.Child("pistol"); n && n->ExpectObject("the pistols' settings")) ReadWeapon(*n, s.pistol, assets);
     if (auto n = root.Child("sniper"); n && n->ExpectObject("the rifles' settings")) ReadWeapon(*n, s.sniper, assets);
+    if (auto n = root.Child("navmesh"); n && n->ExpectObject("the navmesh settings")) {
+        // Finer than a sixth of the agents' radius buys nothing; coarser than half of it loses
+        // the gaps beside cover.
+        n->Read("cellSize", s.navmesh.cellSize, Between(0.05, 0.25));
+        n->Finish();
+    }
     if (auto n = root.Child("crosshair"); n && n->ExpectObject("the crosshair's frames")) ReadCrosshair(*n, s.crosshair, assets);
     root.Finish();
     return s;

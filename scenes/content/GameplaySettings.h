@@ -59,6 +59,12 @@ struct CrosshairSettings {
     std::string sniperDot;
 };
 
+// How the level's navmesh is baked. The bake costs by the number of cells, so the cell is as
+// large as the agents' radius allows (half of it).
+struct NavigationSettings {
+    float cellSize = 0.25f;
+};
+
 struct GameplaySettings {
     std::string file;
     DirectorSettings director;
@@ -67,6 +73,7 @@ struct GameplaySettings {
     WeaponSettings pistol;
     WeaponSettings sniper;
     CrosshairSettings crosshair;
+    NavigationSettings navmesh;
 };
 
 }  // namespace fl::content

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/kits/VirtualCamera.h"
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -28,6 +29,8 @@ GameObject* SceneBuilder::Object(const std::string& name, Transform* parent) {
 
 void SceneBuilder::Build() {
     layers::NameGameLayers();
+    // The navmesh is baked when the scene has been built, with these settings.
+    world_.GetSystem<NavMeshSystem>().settings().cellSize = content_.gameplay.navmesh.cellSize;
     ChooseLevel();
     // The director comes first: it wakes first and hides the players, the level and its waves
     // before anything under them wakes.

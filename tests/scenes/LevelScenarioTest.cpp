@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
@@ -107,9 +108,9 @@ const std::vector<Scenario> kScenarios = {
          EXPECT_NEAR(at.x, -6, 0.2f);
          EXPECT_NEAR(at.z, -12, 0.2f);
      }},
-    {2, {"lock"}, [](GameplayRun& run) {
+    {2, {"lock", "security_camera"}, [](GameplayRun& run) {
          // The lock of wave 2 was shot and recorded; the barrel chain blew, sounding the car and
-         // opening the door.
+         // opening the door; the security camera was shot out.
          EXPECT_EQ(PlayerPrefs::GetInt(prefs::LockKey(2, 1)), 1);
          EXPECT_EQ(run.world.Find("barrel_1"), nullptr);
          EXPECT_EQ(run.world.Find("barrel_3"), nullptr);
@@ -118,6 +119,10 @@ const std::vector<Scenario> kScenarios = {
          ASSERT_NE(door, nullptr);
          const auto fired = door->GetComponent<Animator>()->FiredTriggers();
          EXPECT_NE(std::find(fired.begin(), fired.end(), "Door"), fired.end());
+         GameObject* camera = run.world.Find("security_camera");
+         ASSERT_NE(camera, nullptr);
+         EXPECT_EQ(camera->tag, "Untagged");
+         EXPECT_FALSE(camera->GetComponentInChildren<Canvas>(true)->enabled());
      }},
     {3, {}, [](GameplayRun& run) {
          // The help zone and each of the lieutenant's runs counted; it spoke on the way.

@@ -117,10 +117,11 @@ bool ScriptedPlayer::AimAt(ThirdPersonController& c, const Collider& collider, A
 }
 
 bool ScriptedPlayer::ChooseTarget(ThirdPersonController& c, Aim& aim) {
-    // Props first, by name, while they stand.
+    // Props first, by name, while they stand: a prop that was set off gives up its
+    // "Destructable" tag.
     for (const std::string& name : propsToShoot) {
         GameObject* prop = world_.Find(name);
-        if (!prop) continue;
+        if (!prop || !prop->CompareTag("Destructable")) continue;
         if (Collider* collider = prop->GetComponent<Collider>(); collider && collider->enabled() && AimAt(c, *collider, aim))
             return true;
     }
