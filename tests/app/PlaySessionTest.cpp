@@ -89,7 +89,7 @@ TEST_F(ArenaRunTest, TheDefaultSkillWinsWhereTheLowOneLoses) {
     const app::PlayResult r = Play(ArenaScenes(spec));
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     EXPECT_EQ(r.summary.won, 1);
-    EXPECT_GT(r.summary.autopilot.greenShots, 0);
+    EXPECT_GE(r.summary.autopilot.hits, 6) << "two hits for each of the level's three enemies";
 }
 
 TEST_F(ArenaRunTest, TheJsonReportCarriesTheEventsAndTheSummary) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
 #include "game/enemies/EnemyAI.h"
@@ -19,42 +20,48 @@ namespace fl::app {
 namespace {
 
 constexpr int kFinger = 0;
-// The finger is "on" the enemy when the point it aims at is this close to the crosshair.
-constexpr float kOnTargetPixels = 4;
-// The view has settled once the aim point moves less than this between frames...
-constexpr float kSettledPixels = 0.75f;
-constexpr int kSettledFrames = 3;
-// ...or this long after the last slide ended.
-constexpr double kSettleSeconds = 0.6;
 // Give up on one press after this long.
 constexpr double kAimTimeoutSeconds = 8;
-// A target whose error stops shrinking is out of the look's reach for a while.
-constexpr int kPlansWithoutProgress = 3;
+// A target the crosshair has not come near after this long is out of the look's reach.
+constexpr double kReachSeconds = 3;
 constexpr double kUnreachableSeconds = 4;
-// After a tap, the screen it hit needs a moment to go.
+// With the target gone from sight, the finger stays down this long in case it steps out again.
+constexpr double kLostTargetSeconds = 1.5;
+// After a tap, the screen it hit needs a moment to go; the same button is not tapped again
+// this soon.
 constexpr double kAfterTapSeconds = 0.5;
-// The same result button is not tapped again this soon.
 constexpr double kSameButtonSeconds = 4;
 // An enemy further off the crosshair than this is first brought near with a free drag.
 constexpr float kCoarseDegrees = 8;
 // A free drag has settled once the view turns less than this per frame.
 constexpr float kLookSettledDegrees = 0.05f;
+constexpr int kSettledFrames = 3;
 constexpr double kLookSettleSeconds = 1.0;
 // With no enemy in sight for this long (after the reaction), look around.
 constexpr double kScanAfterSeconds = 0.4;
 constexpr float kScanDegrees = 35;
 // The finger keeps this far from the screen's edges.
 constexpr float kMargin = 24;
-// On the body without a green crosshair this long, the aim moves to the next spot.
-constexpr double kHoldForGreenSeconds = 0.1;
 // A hit shows on the enemy's health bar within this time.
 constexpr double kHitShowsSeconds = 0.2;
+// Share of the body's half size on screen within which a shot is sure to land.
+constexpr float kSureShare = 0.7f;
 // The shots leave the character, not the camera, and cross the crosshair's line somewhere
 // ahead: near and far enemies need the crosshair a little beside them. Until a hit shows where,
 // these are the crossing distances a player tries, one shot each.
 constexpr float kConvergence[] = {12, 9, 16, 7, 22, 30, 50, 1000};
 
 InputEventKind Kind(int k) { return static_cast<InputEventKind>(k); }
+constexpr int kDown = static_cast<int>(InputEventKind::TouchDown);
+constexpr int kMove = static_cast<int>(InputEventKind::TouchMove);
+constexpr int kUp = static_cast<int>(InputEventKind::TouchUp);
+
+// The character is on its way somewhere (a walk cut short by a zone keeps IsMoving while it
+// stands).
+bool Walking(const ThirdPersonController& c) {
+    const NavMeshAgent* agent = c.agent.get();
+    return c.IsMoving && agent && agent->isActiveAndEnabled() && agent->velocity().magnitude() > 0.05f;
+}
 
 }  // namespace
 
@@ -68,7 +75,12 @@ void Autopilot::Schedule(int64_t frameOffset, int kind, Vector2 at) {
 }
 
 void Autopilot::Act() {
+    // The frame just stepped eased the view by its share of the turn still to show (not on the
+    // frame the finger went down, nor once it is up).
+    if ((phase_ == Phase::Looking || phase_ == Phase::Aiming) && world_.frame() > downFrame_)
+        pending_ = pending_ * (1 - easing_);
     CheckLastShot();
+    Follow();
     std::erase_if(unreachable_, [&](const Avoid& a) { return !a.enemy || a.until <= Now(); });
     switch (phase_) {
         case Phase::Watching: Watch(); break;
@@ -89,6 +101,12 @@ void Autopilot::Rest(double seconds) {
     noticedAt_ = -1;
 }
 
+void Autopilot::Move(Vector2 to) {
+    if (const float perDegree = PixelsPerDegree(); perDegree > 0) pending_ = pending_ + (to - finger_) / perDegree;
+    finger_ = to;
+    Schedule(1, kMove, to);
+}
+
 bool Autopilot::Unreachable(const EnemyAI* enemy) const {
     return std::any_of(unreachable_.begin(), unreachable_.end(), [&](const Avoid& a) { return a.enemy.get() == enemy; });
 }
@@ -104,6 +122,8 @@ std::optional<SeenEnemy> Autopilot::PickTarget(const std::vector<SeenEnemy>& see
         if (s.inSight && !Unreachable(s.enemy.get())) return s;
     return std::nullopt;
 }
+
+// ---------------------------------------------------------------- what a player learns
 
 Vector2 Autopilot::AngleOff(Vector2 screenError) const {
     Camera* cam = view_.camera();
@@ -124,6 +144,81 @@ float Autopilot::PixelsPerDegree() const {
     return degreesPerPixel > 0 ? 1 / degreesPerPixel : 0;
 }
 
+float Autopilot::Convergence() const {
+    if (tryConvergence_ == 0 && convergence_ > 0) return convergence_;
+    if (convergence_ > 0) {
+        constexpr float kAround[] = {0.8f, 1.25f, 0.65f, 1.6f};
+        const size_t i = static_cast<size_t>(tryConvergence_ - 1);
+        if (i < std::size(kAround)) return convergence_ * kAround[i];
+        return kConvergence[(i - std::size(kAround)) % std::size(kConvergence)];
+    }
+    return kConvergence[static_cast<size_t>(tryConvergence_) % std::size(kConvergence)];
+}
+
+Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float convergence) const {
+    Camera* cam = view_.camera();
+    GameManager* gm = view_.Director();
+    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
+    EnemyAI* enemy = target.enemy.get();
+    if (!cam || !player || !player->shootOrigin || !enemy) return Vector2::zero;
+    const auto aim = ScreenView::AimPoint(*enemy, skill_.aimForHead);
+    if (!aim) return Vector2::zero;
+    // The gun's line: from the character through the crosshair's line at the crossing
+    // distance; where it reaches the enemy's distance is where the shot lands.
+    const Vector3 gun = player->shootOrigin->position();
+    const Vector3 crossing = cam->ScreenPointToRay(cross).GetPoint(convergence);
+    const Vector3 line = crossing - gun;
+    if (line.sqrMagnitude() < 1e-6f) return Vector2::zero;
+    const Vector3 lands = gun + line.normalized() * (*aim - gun).magnitude();
+    const Vector3 onScreen = cam->WorldToScreenPoint(lands);
+    if (onScreen.z <= 0) return Vector2::zero;
+    return cross - Vector2(onScreen.x, onScreen.y);
+}
+
+void Autopilot::Follow() {
+    EnemyAI* enemy = target_.get();
+    const auto at = enemy && !enemy->isDead ? ScreenView::AimPoint(*enemy, skill_.aimForHead) : std::nullopt;
+    const double now = Now();
+    if (!at || motion_.enemy.get() != enemy) {
+        motion_ = Motion{target_, at.value_or(Vector3::zero), now, Vector3::zero};
+        return;
+    }
+    const double dt = now - motion_.seenAt;
+    if (dt <= 0) return;
+    const Vector3 step = (*at - motion_.position) / static_cast<float>(dt);
+    motion_.velocity = Vector3::Lerp(motion_.velocity, step, 0.3f);
+    motion_.position = *at;
+    motion_.seenAt = now;
+}
+
+Vector2 Autopilot::Ahead(const SeenEnemy& target, double seconds) const {
+    Camera* cam = view_.camera();
+    EnemyAI* enemy = target.enemy.get();
+    if (!cam || !enemy || motion_.enemy.get() != enemy) return target.screen;
+    const Vector3 screen = cam->WorldToScreenPoint(motion_.position + motion_.velocity * static_cast<float>(seconds));
+    return screen.z > 0 ? Vector2(screen.x, screen.y) : target.screen;
+}
+
+void Autopilot::CheckLastShot() {
+    if (!check_.pending || Now() - check_.at < kHitShowsSeconds) return;
+    check_.pending = false;
+    EnemyAI* enemy = check_.enemy.get();
+    EnemyHealth* bar = enemy ? enemy->health.get() : nullptr;
+    const bool hit = !enemy || enemy->isDead || (bar && check_.health >= 0 && bar->health < check_.health);
+    if (hit) {
+        stats_.hits += 1;
+        convergence_ = check_.convergence;  // where the gun's line really crosses
+        missesInRow_ = 0;
+        tryConvergence_ = 0;
+        return;
+    }
+    stats_.misses += 1;
+    // One miss can be the enemy stepping aside; two in a row, the crossing was not right
+    // after all: try around it, then anywhere.
+    if (convergence_ > 0 && ++missesInRow_ < 2) return;
+    tryConvergence_ += 1;
+}
+
 // ---------------------------------------------------------------- watching
 
 void Autopilot::Watch() {
@@ -131,14 +226,13 @@ void Autopilot::Watch() {
     if (auto button = view_.ResultButton()) {
         if (noticedAt_ < 0) noticedAt_ = now;
         if (now - noticedAt_ < skill_.reactionSeconds) return;
-        // A button just tapped is given time to take its screen away.
         if (button->object == lastTap_ && now - lastTapAt_ < kSameButtonSeconds) return;
         const Vector2 at = button->rect.center();
         if (!view_.TopmostAt(*button, at)) return;  // something still covers it
         lastTap_ = button->object;
         lastTapAt_ = now;
-        Schedule(1, static_cast<int>(InputEventKind::TouchDown), at);
-        Schedule(3, static_cast<int>(InputEventKind::TouchUp), at);
+        Schedule(1, kDown, at);
+        Schedule(3, kUp, at);
         tapDoneFrame_ = world_.frame() + 3;
         phase_ = Phase::Tapping;
         stats_.taps += 1;
@@ -147,16 +241,19 @@ void Autopilot::Watch() {
     }
     GameManager* gm = view_.Director();
     ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
-    if (!view_.ControlsShown() || view_.Reloading() || !player || player->IsMoving) {
+    if (!view_.ControlsShown() || view_.Reloading() || !player || Walking(*player)) {
         noticedAt_ = -1;
         nothingSince_ = -1;
         return;
     }
-    const auto target = PickTarget(view_.Enemies(skill_.aimForHead));
+    const auto seen = view_.Enemies(skill_.aimForHead);
+    const auto target = PickTarget(seen);
     const auto fire = view_.FireButton();
     if (!target) {
         noticedAt_ = -1;
-        if (nothingSince_ < 0) nothingSince_ = now;
+        // Look around, unless an enemy in sight is only out of reach for now.
+        const bool waiting = std::any_of(seen.begin(), seen.end(), [](const SeenEnemy& s) { return s.inSight; });
+        if (nothingSince_ < 0 || waiting) nothingSince_ = now;
         if (now - nothingSince_ >= skill_.reactionSeconds + kScanAfterSeconds) Scan();
         return;
     }
@@ -193,7 +290,7 @@ void Autopilot::Look(Vector2 degrees) {
     Camera* cam = view_.camera();
     if (perDegree <= 0 || !cam) return;
     const Vector2 size = view_.ScreenSize();
-    Vector2 drag = degrees * perDegree;
+    Vector2 drag = degrees * perDegree - pending_ * perDegree;
     // One stroke has to fit on the screen; a longer turn takes more strokes.
     const float scale = std::min({1.f, (size.x - 2 * kMargin) / std::max(std::abs(drag.x), 1.f),
                                   (size.y - 2 * kMargin) / std::max(std::abs(drag.y), 1.f)});
@@ -203,11 +300,13 @@ void Autopilot::Look(Vector2 degrees) {
                   Mathf::Clamp(size.y / 2 - drag.y / 2, kMargin, size.y - kMargin));
     UISystem* ui = UISystem::Current();
     for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries) start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
-    Schedule(1, static_cast<int>(InputEventKind::TouchDown), start);
+    Schedule(1, kDown, start);
+    downFrame_ = world_.frame() + 1;
     finger_ = start;
     slideLeft_ = drag;
     phase_ = Phase::Looking;
     lastView_ = cam->transform().rotation();
+    lastViewSpeed_ = 0;
     lookSettledSince_ = Now();
     steadyFrames_ = 0;
     noticedAt_ = -1;
@@ -216,10 +315,14 @@ void Autopilot::Look(Vector2 degrees) {
 
 void Autopilot::Looking() {
     if (!view_.ControlsShown()) {
-        Schedule(1, static_cast<int>(InputEventKind::TouchUp), finger_);
+        Schedule(1, kUp, finger_);
         Rest(0);
         return;
     }
+    Camera* cam = view_.camera();
+    const Quaternion now = cam ? cam->transform().rotation() : lastView_;
+    const float speed = Quaternion::Angle(now, lastView_);
+    lastView_ = now;
     if (slideLeft_.sqrMagnitude() > 0) {
         Vector2 step = slideLeft_;
         const float length = step.magnitude();
@@ -228,18 +331,19 @@ void Autopilot::Looking() {
         if (slideLeft_.magnitude() < 0.01f) slideLeft_ = Vector2::zero;
         Move(finger_ + step);
         lookSettledSince_ = Now();
+        lastViewSpeed_ = 0;
         return;
     }
-    // The view eases towards the drag only while the finger stays down: hold until it rests.
-    Camera* cam = view_.camera();
-    const Quaternion now = cam ? cam->transform().rotation() : lastView_;
-    if (Quaternion::Angle(now, lastView_) < kLookSettledDegrees)
-        steadyFrames_ += 1;
-    else
-        steadyFrames_ = 0;
-    lastView_ = now;
+    // The view eases towards the drag only while the finger stays down: hold until it rests,
+    // and learn from its slowing how quickly it follows the finger.
+    if (lastViewSpeed_ > 0.2f && speed > 0.02f && Now() - lookSettledSince_ > 2.5 / 60) {
+        const float share = 1 - speed / lastViewSpeed_;
+        if (share > 0.02f && share < 0.9f) easing_ = Mathf::Lerp(easing_, share, 0.3f);
+    }
+    lastViewSpeed_ = speed;
+    steadyFrames_ = speed < kLookSettledDegrees ? steadyFrames_ + 1 : 0;
     if (steadyFrames_ >= kSettledFrames || Now() - lookSettledSince_ > kLookSettleSeconds) {
-        Schedule(1, static_cast<int>(InputEventKind::TouchUp), finger_);
+        Schedule(1, kUp, finger_);
         Rest(0.05);
     }
 }
@@ -247,33 +351,107 @@ void Autopilot::Looking() {
 // ---------------------------------------------------------------- aiming
 
 void Autopilot::Press(Vector2 at) {
-    Schedule(1, static_cast<int>(InputEventKind::TouchDown), at);
+    Schedule(1, kDown, at);
+    downFrame_ = world_.frame() + 1;
     finger_ = at;
     phase_ = Phase::Aiming;
     stats_.presses += 1;
     noticedAt_ = -1;
-    slideLeft_ = Vector2::zero;
-    noise_ = Vector2::zero;
-    lastError_.reset();
-    steadyFrames_ = 0;
     aimStarted_ = Now();
-    lastPlan_ = -1;
-    onTargetSince_ = -1;
-    greenSince_ = -1;
-    settledSince_ = Now();
-    plans_ = 0;
-    bestError_ = 0;
-    plansWithoutProgress_ = 0;
+    liftAt_ = -1;
+    liftGreen_ = false;
     sawWhite_ = false;
+    noiseAt_ = -1;
+    closest_ = 1e9f;
 }
 
-void Autopilot::Move(Vector2 to) {
-    finger_ = to;
-    Schedule(1, static_cast<int>(InputEventKind::TouchMove), to);
+Vector2 Autopilot::Track(const SeenEnemy& target, double seconds) {
+    const double now = Now();
+    const Vector2 cross = view_.CrosshairPoint();
+    aimOffset_ = GunOffset(target, cross, Convergence());
+    if (noiseAt_ < 0 || now - noiseAt_ >= std::max(skill_.reactionSeconds, 0.05f)) {
+        noise_ = random_.insideUnitCircle() * skill_.aimErrorPixels;
+        noiseAt_ = now;
+    }
+    const float perDegree = PixelsPerDegree();
+    // The view trails the finger by about 1/easing frames: the finger leads the enemy by as
+    // much, and asks only for the turn the view has not been asked for yet.
+    const double lag = (1 / std::max(easing_, 0.05f) - 1) / 60;
+    const Vector2 still = AngleOff(Ahead(target, lag) + aimOffset_ + noise_ - cross) - pending_;
+    if (perDegree > 0) {
+        Vector2 drag = still * perDegree;
+        const float length = drag.magnitude();
+        if (length > skill_.slidePixelsPerFrame) drag = drag * (skill_.slidePixelsPerFrame / length);
+        const Vector2 size = view_.ScreenSize();
+        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1), Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
+        if ((to - finger_).magnitude() > 0.01f) Move(to);
+    }
+    // Where the crosshair will stand against the enemy `seconds` from now.
+    const float frames = static_cast<float>(seconds * 60);
+    const Vector2 shown = pending_ * (1 - std::pow(1 - easing_, frames));
+    return AngleOff(Ahead(target, seconds) + aimOffset_ + noise_ - cross) - shown;
+}
+
+void Autopilot::Commit(bool green) {
+    liftAt_ = Now() + skill_.reactionSeconds;
+    liftGreen_ = green;
+    if (skill_.reactionSeconds <= 0) Lift(green);
+}
+
+void Autopilot::Aim() {
+    const double now = Now();
+    if (!view_.ControlsShown()) {  // the wave or the level ended under the finger
+        Lift(false);
+        return;
+    }
+    const bool green = view_.CrosshairGreen();
+    if (!green) sawWhite_ = true;
+
+    const auto seen = view_.Enemies(skill_.aimForHead);
+    auto target = Find(seen, target_.get());
+    if (!target || !target->inSight) {
+        target = PickTarget(seen);
+        if (target) {
+            target_ = target->enemy;
+            closest_ = 1e9f;
+        }
+    }
+    if (liftAt_ >= 0) {  // committed: the hand follows on until the finger lifts
+        if (target) Track(*target, 0);
+        if (now >= liftAt_) Lift(liftGreen_);
+        return;
+    }
+    if (now - aimStarted_ > kAimTimeoutSeconds) {
+        Lift(green && sawWhite_);
+        return;
+    }
+    if (!target) {
+        if (now - aimStarted_ > kLostTargetSeconds) Lift(false);
+        return;
+    }
+
+    const Vector2 error = Track(*target, skill_.reactionSeconds);
+    // Sure to land within most of the body's half size; never finer than a hair.
+    const float sure = std::max(0.05f, AngleOff({target->radius * kSureShare, 0}).x);
+    closest_ = std::min(closest_, error.magnitude());
+    // Only a turn to green counts: the crosshair keeps its colour while the aim points at
+    // nothing, so green from before the press says nothing.
+    if (green && sawWhite_) {
+        Commit(true);
+        return;
+    }
+    if (std::abs(error.x) < sure && std::abs(error.y) < sure && pending_.magnitude() < 2 * sure) {
+        Commit(false);
+        return;
+    }
+    if (now - aimStarted_ > kReachSeconds && closest_ > 4 * sure) {
+        unreachable_.push_back(Avoid{target_, now + kUnreachableSeconds});
+        Lift(false);
+    }
 }
 
 void Autopilot::Lift(bool green) {
-    Schedule(1, static_cast<int>(InputEventKind::TouchUp), finger_);
+    Schedule(1, kUp, finger_);
     stats_.shots += 1;
     if (green) stats_.greenShots += 1;
     // Whether it hit shows on the enemy's health bar a moment later.
@@ -285,162 +463,8 @@ void Autopilot::Lift(bool green) {
     if (GameManager* gm = view_.Director())
         if (ThirdPersonController* player = gm->ActivePlayerTPC())
             if (Weapon* weapon = player->currentWeapon.get()) wait = std::max<double>(wait, weapon->fireRate + 0.05);
+    liftAt_ = -1;
     Rest(wait);
-}
-
-void Autopilot::CheckLastShot() {
-    if (!check_.pending || Now() - check_.at < kHitShowsSeconds) return;
-    check_.pending = false;
-    EnemyAI* enemy = check_.enemy.get();
-    EnemyHealth* bar = enemy ? enemy->health.get() : nullptr;
-    const bool hit = !enemy || enemy->isDead || (bar && check_.health >= 0 && bar->health < check_.health);
-    if (hit) {
-        stats_.hits += 1;
-        convergence_ = check_.convergence;  // where the gun's line really crosses
-        missesInRow_ = 0;
-        tryConvergence_ = 0;
-        return;
-    }
-    stats_.misses += 1;
-    // One miss can be the enemy stepping aside; two in a row, the crossing was not right
-    // after all: try around it, then anywhere.
-    if (convergence_ > 0 && ++missesInRow_ < 2) return;
-    tryConvergence_ += 1;
-}
-
-float Autopilot::Convergence() const {
-    if (tryConvergence_ == 0 && convergence_ > 0) return convergence_;
-    if (convergence_ > 0) {
-        constexpr float kAround[] = {0.8f, 1.25f, 0.65f, 1.6f};
-        const size_t i = static_cast<size_t>(tryConvergence_ - 1);
-        if (i < std::size(kAround)) return convergence_ * kAround[i];
-        return kConvergence[(i - std::size(kAround)) % std::size(kConvergence)];
-    }
-    return kConvergence[static_cast<size_t>(tryConvergence_) % std::size(kConvergence)];
-}
-
-Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float convergence) const {
-    Camera* cam = view_.camera();
-    GameManager* gm = view_.Director();
-    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
-    EnemyAI* enemy = target.enemy.get();
-    if (!cam || !player || !player->shootOrigin || !enemy) return Vector2::zero;
-    const auto aim = ScreenView::AimPoint(*enemy, skill_.aimForHead);
-    if (!aim) return Vector2::zero;
-    // The gun's line: from the character through the crosshair's line at the crossing
-    // distance; where it reaches the enemy's distance is where the shot lands.
-    const Vector3 gun = player->shootOrigin->position();
-    const Vector3 crossing = cam->ScreenPointToRay(cross).GetPoint(convergence);
-    const Vector3 line = crossing - gun;
-    if (line.sqrMagnitude() < 1e-6f) return Vector2::zero;
-    const Vector3 lands = gun + line.normalized() * (*aim - gun).magnitude();
-    const Vector3 onScreen = cam->WorldToScreenPoint(lands);
-    if (onScreen.z <= 0) return Vector2::zero;
-    return cross - Vector2(onScreen.x, onScreen.y);
-}
-
-void Autopilot::Aim() {
-    const double now = Now();
-    if (!view_.ControlsShown()) {  // the wave or the level ended under the finger
-        Lift(false);
-        return;
-    }
-    if (slideLeft_.sqrMagnitude() > 0) {
-        Vector2 step = slideLeft_;
-        const float length = step.magnitude();
-        if (length > skill_.slidePixelsPerFrame) step = step * (skill_.slidePixelsPerFrame / length);
-        slideLeft_ = slideLeft_ - step;
-        if (slideLeft_.magnitude() < 0.01f) slideLeft_ = Vector2::zero;
-        Move(finger_ + step);
-        if (slideLeft_.sqrMagnitude() == 0) settledSince_ = now;
-        lastError_.reset();
-        steadyFrames_ = 0;
-        return;
-    }
-    const bool green = view_.CrosshairGreen();
-    if (!green) sawWhite_ = true;
-    if (now - aimStarted_ > kAimTimeoutSeconds) {
-        Lift(green);
-        return;
-    }
-    // A person commits to the shot the moment the crosshair turns green.
-    if (greenSince_ >= 0) {
-        if (now - greenSince_ >= skill_.reactionSeconds) Lift(true);
-        return;
-    }
-    // Only a turn to green counts: the crosshair keeps its colour while the aim points at
-    // nothing, so green from before the press says nothing.
-    if (green && sawWhite_) {
-        greenSince_ = now;
-        if (skill_.reactionSeconds <= 0) Lift(true);
-        return;
-    }
-
-    const auto seen = view_.Enemies(skill_.aimForHead);
-    auto target = Find(seen, target_.get());
-    if (!target || !target->inSight) {
-        target = PickTarget(seen);
-        if (target) {
-            target_ = target->enemy;
-            plans_ = 0;
-            plansWithoutProgress_ = 0;
-        }
-    }
-    if (!target) {
-        // Nothing to shoot at: hold a while in case it steps out again, then let go.
-        if (onTargetSince_ < 0) onTargetSince_ = now;
-        if (now - onTargetSince_ > skill_.patienceSeconds) Lift(false);
-        return;
-    }
-
-    // Where to bring the crosshair: beside the enemy by what the gun's offset from the camera
-    // makes at its distance, plus the hand's own error.
-    const Vector2 cross = view_.CrosshairPoint();
-    aimOffset_ = GunOffset(*target, cross, Convergence());
-    const Vector2 error = target->screen + aimOffset_ + noise_ - cross;
-    if (lastError_ && (error - *lastError_).magnitude() < kSettledPixels)
-        steadyFrames_ += 1;
-    else
-        steadyFrames_ = 0;
-    lastError_ = error;
-    if (steadyFrames_ < kSettledFrames && now - settledSince_ < kSettleSeconds) return;
-
-    if (error.magnitude() <= kOnTargetPixels) {
-        // On the spot: a crosshair that turns green is taken at once (above); otherwise wait
-        // a moment for it, then shoot and see on the health bar whether it was the spot.
-        if (onTargetSince_ < 0) onTargetSince_ = now;
-        if (now - onTargetSince_ >= std::min<double>(kHoldForGreenSeconds, skill_.patienceSeconds)) Lift(false);
-        return;
-    }
-    onTargetSince_ = -1;
-    const double pause = plans_ == 0 ? skill_.reactionSeconds : skill_.reactionSeconds / 2;
-    if (lastPlan_ >= 0 && now - lastPlan_ < pause) return;
-
-    // Plan the next slide from what is on screen now.
-    const Vector2 trueError = target->screen + aimOffset_ - cross;
-    if (plans_ > 0 && trueError.magnitude() > std::max(0.8f * bestError_, 3 * std::max(3.f, target->radius))) {
-        if (++plansWithoutProgress_ >= kPlansWithoutProgress) {
-            unreachable_.push_back(Avoid{target_, now + kUnreachableSeconds});
-            Lift(false);
-            return;
-        }
-    } else {
-        plansWithoutProgress_ = 0;
-    }
-    bestError_ = plans_ == 0 ? trueError.magnitude() : std::min(bestError_, trueError.magnitude());
-    noise_ = random_.insideUnitCircle() * skill_.aimErrorPixels;
-    // A finger moving right turns the view right; moving up turns it up.
-    const Vector2 drag = AngleOff(trueError + noise_) * PixelsPerDegree();
-    const Vector2 size = view_.ScreenSize();
-    const Vector2 end(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1), Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
-    slideLeft_ = end - finger_;
-    lastPlan_ = now;
-    plans_ += 1;
-    stats_.slides += 1;
-    if (slideLeft_.magnitude() < 0.5f) {  // the finger is at the screen's edge: let go and grip anew
-        slideLeft_ = Vector2::zero;
-        Lift(green);
-    }
 }
 
 }  // namespace fl::app

@@ -3,14 +3,16 @@
 // looks at what the last frame left on screen (ScreenView) and schedules its finger's events
 // for the next frame's input step:
 //   - waits until the fire button shows, and through reloads;
-//   - picks the nearest enemy it can see, presses the fire button, and slides the finger by
-//     the pixels the drag look needs to bring the crosshair onto the enemy (the angle the
-//     enemy is off the crosshair, through the camera's field of view, divided by the aim
-//     sensitivity times the frame time, as a player learns the feel of it); an enemy far off
-//     the crosshair is first brought near it with a drag elsewhere on the screen, and when
-//     none is in view it looks around the same way;
-//   - watches the view settle, corrects, and lifts the finger to fire once the crosshair turns
-//     green (or when its patience runs out);
+//   - picks the nearest enemy it can see and presses the fire button; an enemy far off the
+//     crosshair is first brought near it with a drag elsewhere on the screen, and when none is
+//     in view it looks around the same way;
+//   - slides the finger by the pixels the drag look needs to bring the crosshair onto the
+//     enemy: the angle the enemy is off the crosshair (through the camera's field of view)
+//     divided by the aim sensitivity times the frame time, as a player learns the feel of it,
+//     keeping in mind that the view eases after the finger and that a walking enemy goes on;
+//   - lifts the finger to fire once the crosshair turns green, or once it is sure the shot
+//     will land; sees on the enemy's health bar whether it did, and learns from it where
+//     beside the enemy the crosshair must be (the gun is not the camera);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
 // It never calls the game: everything it does arrives as input events.
 #include <cstdint>
@@ -23,23 +25,23 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace fl {
 class GameObject;
 class World;
-}
+}  // namespace fl
 
 namespace fl::app {
 
 struct AutopilotStats {
-    int presses = 0;  // fire-button presses
-    int shots = 0;    // lifts of the aiming finger
-    int greenShots = 0;  // of which with the crosshair green
+    int presses = 0;     // fire-button presses
+    int shots = 0;       // lifts of the aiming finger
+    int greenShots = 0;  // of which with the crosshair turned green
     int hits = 0;        // shots the target's health bar showed
     int misses = 0;
-    int slides = 0;
-    int looks = 0;    // drags over free screen to turn the view
-    int taps = 0;     // result-screen buttons
+    int looks = 0;       // drags over free screen to turn the view
+    int taps = 0;        // result-screen buttons
 };
 
 class Autopilot {
@@ -56,24 +58,37 @@ private:
     enum class Phase { Watching, Tapping, Looking, Aiming, Resting };
 
     void Watch();
-    void Aim();
-    // Turns the view by dragging a finger over free screen, not aiming.
+    void Rest(double seconds);
+    void Schedule(int64_t frameOffset, int kind, Vector2 at);
+    void Move(Vector2 to);
+
+    // ---- looking: a drag over free screen, not aiming ----
     void Look(Vector2 degrees);
     void Looking();
     void Scan();
+
+    // ---- aiming: the fire button held ----
+    void Press(Vector2 at);
+    void Aim();
+    // Slides the finger this frame towards the target; returns the error (degrees) the view
+    // will have once it has caught up with the finger and `seconds` have passed.
+    Vector2 Track(const SeenEnemy& target, double seconds);
+    void Commit(bool green);
+    void Lift(bool green);
+    void CheckLastShot();
+
+    // ---- what a player learns ----
     // Degrees of yaw (right) and pitch (up) between the crosshair and a screen point.
     Vector2 AngleOff(Vector2 screenError) const;
     // Drag pixels per degree of turn for the controller's current sensitivity.
     float PixelsPerDegree() const;
-    void Press(Vector2 at);
-    void Move(Vector2 to);
-    void Lift(bool green);
-    void CheckLastShot();
-    float Convergence() const;
     // Pixels from the enemy's aim point to where the crosshair must be for the shot to land.
     Vector2 GunOffset(const SeenEnemy& target, Vector2 cross, float convergence) const;
-    void Rest(double seconds);
-    void Schedule(int64_t frameOffset, int kind, Vector2 at);
+    float Convergence() const;
+    // Keeps up with the target's walk, as the eye does.
+    void Follow();
+    // The target's screen point `seconds` from now, at its present pace.
+    Vector2 Ahead(const SeenEnemy& target, double seconds) const;
     std::optional<SeenEnemy> Find(const std::vector<SeenEnemy>& seen, const EnemyAI* which) const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
     bool Unreachable(const EnemyAI* enemy) const;
@@ -92,23 +107,34 @@ private:
     Ref<GameObject> lastTap_;
     double lastTapAt_ = -1;
 
-    // The aiming finger.
+    // The finger and the view.
     Vector2 finger_;
-    Ref<EnemyAI> target_;
-    Vector2 slideLeft_;           // pixels still to slide
-    Vector2 noise_;               // this slide's aim error
-    std::optional<Vector2> lastError_;
+    Vector2 slideLeft_;  // pixels of a free drag still to go
+    // Turn (degrees) the finger has asked for that the view has not shown yet: the view eases
+    // after the finger by a share of what is left each frame.
+    Vector2 pending_;
+    float easing_ = 0.2f;  // that share, learnt by watching the view settle after a drag
+    Quaternion lastView_;
+    float lastViewSpeed_ = 0;
+    double lookSettledSince_ = 0;
+    int64_t downFrame_ = 0;  // the frame the finger went down
     int steadyFrames_ = 0;
+
+    // Looking around.
+    double nothingSince_ = -1;
+    int scanStep_ = 0;
+
+    // The press under way.
+    Ref<EnemyAI> target_;
     double aimStarted_ = 0;
-    double lastPlan_ = -1;
-    double onTargetSince_ = -1;
-    double greenSince_ = -1;
-    double settledSince_ = -1;
-    int plans_ = 0;
-    float bestError_ = 0;
-    int plansWithoutProgress_ = 0;
+    double liftAt_ = -1;  // committed: the finger lifts then
+    bool liftGreen_ = false;
     bool sawWhite_ = false;
-    Vector2 aimOffset_;  // where beside the enemy the crosshair goes, pixels
+    Vector2 noise_;  // the hand's error, pixels, drawn anew every reaction time
+    double noiseAt_ = -1;
+    Vector2 aimOffset_;
+    float closest_ = 0;  // the smallest error of this press, degrees
+
     // Where the gun's line crosses the crosshair's, metres ahead: learnt from hits (0: not yet).
     float convergence_ = 0;
     int tryConvergence_ = 0;  // which guess is being tried (0: the learnt one, if any)
@@ -121,18 +147,18 @@ private:
         bool pending = false;
     };
     ShotCheck check_;
-
+    struct Motion {
+        Ref<EnemyAI> enemy;
+        Vector3 position;
+        double seenAt = 0;
+        Vector3 velocity;
+    };
+    Motion motion_;
     struct Avoid {
         Ref<EnemyAI> enemy;
         double until = 0;
     };
     std::vector<Avoid> unreachable_;
-
-    // Looking around.
-    double nothingSince_ = -1;
-    int scanStep_ = 0;
-    Quaternion lastView_;
-    double lookSettledSince_ = 0;
 };
 
 }  // namespace fl::app

@@ -10,7 +10,6 @@ AutopilotSkill AutopilotSkill::Low() {
     s.reactionSeconds = 1.2f;
     s.aimErrorPixels = 140;
     s.slidePixelsPerFrame = 12;
-    s.patienceSeconds = 0.2f;
     return s;
 }
 

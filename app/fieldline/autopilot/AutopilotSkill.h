@@ -1,6 +1,6 @@
 #pragma once
-// How well the autopilot plays: how quickly it reacts to what it sees, how far its slides land
-// from where it meant them, and how long it holds for a green crosshair before firing anyway.
+// How well the autopilot plays: how quickly it reacts to what it sees, how far its hand is off
+// the point it means, and how fast its finger slides.
 // "default" wins the content levels; "low" is slow and shaky enough to lose them.
 #include <optional>
 #include <string>
@@ -15,10 +15,8 @@ struct AutopilotSkill {
     float reactionSeconds = 0.2f;
     // Each slide lands this many pixels (at most, uniformly in a disc) off the point it aims at.
     float aimErrorPixels = 3;
-    // How far the finger travels per frame while sliding.
+    // How far the finger travels per frame at most.
     float slidePixelsPerFrame = 40;
-    // Held on target this long without the crosshair turning green, the finger lifts anyway.
-    float patienceSeconds = 1.5f;
     // Aims at the head rather than the chest.
     bool aimForHead = false;
 

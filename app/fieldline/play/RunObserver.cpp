@@ -35,7 +35,7 @@ double RunObserver::levelSeconds() const { return current_ ? Now() - current_->s
 
 double RunObserver::secondsWithoutDirector() const {
     if (current_) return 0;
-    return Now() - lastLoadAt_;
+    return Now() - idleSince_;
 }
 
 void RunObserver::Emit(std::string kind, std::string text, nlohmann::ordered_json data) {
@@ -47,7 +47,7 @@ void RunObserver::Emit(std::string kind, std::string text, nlohmann::ordered_jso
 void RunObserver::OnSceneLoaded(const std::string& name) {
     // A load leaves the level being played (a retry reloads the same scene).
     if (current_) EndLevel("scene reloaded");
-    lastLoadAt_ = Now();
+    idleSince_ = Now();
     Emit("scene", "scene \"" + name + "\" loaded", {{"scene", name}});
 }
 
@@ -167,6 +167,7 @@ void RunObserver::EndLevel(const std::string& why) {
          {{"level", c.result.level}, {"reason", why}, {"coins", c.result.coinsAfter}});
     results_.push_back(c.result);
     current_.reset();
+    idleSince_ = Now();
 }
 
 }  // namespace fl::app

@@ -70,7 +70,7 @@ public:
     int levelsEnded() const { return static_cast<int>(results_.size()); }
     const std::vector<LevelResult>& results() const { return results_; }
     const std::vector<RunEvent>& events() const { return events_; }
-    // Frames since the last scene load without a started director.
+    // Seconds since the last scene load or level end, while no level is being played.
     double secondsWithoutDirector() const;
     // Set when the gameplay scene came up with nothing to play.
     const std::string& contentProblem() const { return contentProblem_; }
@@ -109,7 +109,7 @@ private:
     std::vector<LevelResult> results_;
     std::vector<RunEvent> events_;
     Ref<GameManager> lastDirector_;
-    double lastLoadAt_ = 0;
+    double idleSince_ = 0;  // the last scene load or level end
     bool menuRequested_ = false;
     int levelLimit_ = 1 << 30;
     std::string contentProblem_;

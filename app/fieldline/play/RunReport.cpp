@@ -104,7 +104,6 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                           {"greenShots", s.autopilot.greenShots},
                           {"hits", s.autopilot.hits},
                           {"misses", s.autopilot.misses},
-                          {"slides", s.autopilot.slides},
                           {"looks", s.autopilot.looks},
                           {"taps", s.autopilot.taps}};
     if (!s.recordingFile.empty()) j[s.replay ? "replayed" : "recordedTo"] = s.recordingFile;

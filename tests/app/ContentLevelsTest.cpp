@@ -1,0 +1,111 @@
+// The runner on the shipped content: the autopilot wins every level of the chapter from a
+// fresh data folder, the stored progress and coins match the level's result, and the level's
+// design events reach the telemetry file in order. At low skill it loses.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "app/fieldline/play/GameScenes.h"
+#include "engine/core/Log.h"
+#include "game/mission/GlobalValue.h"
+#include "scenes/content/GameContent.h"
+#include "tests/app/RunFixture.h"
+
+namespace fl::app_test {
+namespace {
+
+using app::kExitOk;
+
+int ShippedLevels() {
+    LogCapture quiet;
+    const auto content = content::LoadContent(ContentPaths::At(FIELDLINE_CONTENT_DIR));
+    return content.chapters.empty() ? 0 : static_cast<int>(content.chapters[0].levels.size());
+}
+
+int WavesOf(int level) {
+    LogCapture quiet;
+    const auto content = content::LoadContent(ContentPaths::At(FIELDLINE_CONTENT_DIR));
+    return static_cast<int>(content.chapters[0].levels[static_cast<size_t>(level)].waves.size());
+}
+
+class ContentLevelTest : public RunTest, public ::testing::WithParamInterface<int> {
+protected:
+    void StartAt(int level) {
+        auto store = PreferencesStore::Open(*options.dataDir);
+        store->SetInt(GlobalValue::CurrentLevelString, level);
+    }
+};
+
+TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
+    const int level = GetParam();
+    const int levels = ShippedLevels();
+    if (level >= levels) GTEST_SKIP() << "chapter 1 has " << levels << " levels";
+    StartAt(level);
+    options.levels = 1;
+    const app::PlayResult r = Play(app::RegisterGameScenes);
+    ASSERT_EQ(r.exitCode, kExitOk) << r.error;
+    ASSERT_EQ(r.summary.won, 1) << "lost level " << level + 1;
+
+    const auto won = std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
+    ASSERT_NE(won, r.events.end());
+    const int reward = won->data["reward"];
+    EXPECT_GT(reward, 0);
+    auto stored = Stored();
+    EXPECT_EQ(stored->GetInt(GlobalValue::CurrentLevelString), level + 1 < levels ? level + 1 : 0);
+    EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), reward);
+    EXPECT_EQ(r.summary.coinsEarned, reward);
+
+    const std::string tag = "MainMenu:Play:Level" + std::to_string(level + 1);
+    std::vector<std::string> expected = {tag + ":Start", tag + ":Wave1:Begin"};
+    const int waves = WavesOf(level);
+    for (int w = 1; w <= waves; ++w) {
+        expected.push_back(tag + ":Wave" + std::to_string(w) + ":End");
+        if (w < waves) expected.push_back(tag + ":Wave" + std::to_string(w + 1) + ":Begin");
+    }
+    expected.push_back(tag + ":Complete");
+    expected.push_back(tag + ":Complete:NoThanks");
+    EXPECT_THAT(DesignEvents(r.summary.telemetryFile), ::testing::ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 6),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+
+class ContentLowSkillTest : public ContentLevelTest {};
+
+TEST_F(ContentLowSkillTest, AtLowSkillTheAutopilotLosesALevelAndRetriesIt) {
+    // The second level: from there on the enemies' shots hurt.
+    StartAt(1);
+    options.levels = 2;
+    options.skill = app::AutopilotSkill::Low();
+    const app::PlayResult r = Play(app::RegisterGameScenes);
+    ASSERT_EQ(r.exitCode, kExitOk) << r.error;
+    EXPECT_EQ(r.summary.lost, 2);
+    EXPECT_THAT(Kinds(r), ::testing::ElementsAre("scene", "level", "lost", "left", "scene", "level", "lost", "left", "scene"));
+    EXPECT_EQ(r.events[5].data["level"], 2) << "the retry reloads the same level";
+    const auto design = DesignEvents(r.summary.telemetryFile);
+    EXPECT_EQ(std::count(design.begin(), design.end(), "MainMenu:Play:Level2:Fail"), 2);
+    EXPECT_EQ(std::count(design.begin(), design.end(), "MainMenu:Play:Level2:Fail:Retry"), 2);
+    EXPECT_EQ(Stored()->GetInt(GlobalValue::CurrentLevelString), 1);
+}
+
+TEST_F(ContentLevelTest, ARecordedRunOfTheRealSceneReplaysToTheSameState) {
+    options.levels = 1;
+    options.record = folder / "level1.recording";
+    const app::PlayResult recorded = Play(app::RegisterGameScenes);
+    ASSERT_EQ(recorded.exitCode, kExitOk) << recorded.error;
+
+    app::PlayOptions again = options;
+    again.record.reset();
+    again.dataDir.reset();
+    again.replay = folder / "level1.recording";
+    app::PlaySession session(again, app::RegisterGameScenes);
+    std::ostringstream out;
+    const app::PlayResult replayed = session.Run(out);
+    ASSERT_EQ(replayed.exitCode, kExitOk) << replayed.error;
+    EXPECT_EQ(replayed.summary.worldHash, recorded.summary.worldHash);
+    EXPECT_EQ(replayed.summary.prefsHash, recorded.summary.prefsHash);
+    EXPECT_EQ(replayed.summary.won, 1);
+}
+
+}  // namespace
+}  // namespace fl::app_test
