@@ -71,8 +71,10 @@ TEST_F(ArenaRunTest, AtLowSkillTheAutopilotLosesSeesTheFailScreenAndRetries) {
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     EXPECT_EQ(r.summary.lost, 2);
     EXPECT_EQ(r.summary.won, 0);
-    EXPECT_THAT(Kinds(r), ElementsAre("scene", "level", "lost", "left", "scene", "level", "lost", "left", "scene"));
-    EXPECT_EQ(r.events[5].data["level"], 2) << "the retry plays the same level";
+    EXPECT_THAT(Kinds(r, false), ElementsAre("scene", "level", "lost", "left", "scene", "level", "lost", "left", "scene"));
+    const app::RunEvent* retried = Nth(r, "level", 1);
+    ASSERT_TRUE(retried);
+    EXPECT_EQ(retried->data["level"], 2) << "the retry plays the same level";
     const auto design = DesignEvents(r.summary.telemetryFile);
     EXPECT_EQ(std::count(design.begin(), design.end(), "MainMenu:Play:Level2:Fail:Retry"), 2);
     EXPECT_EQ(Stored()->GetInt(GlobalValue::CurrentLevelString), 1);

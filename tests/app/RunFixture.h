@@ -56,10 +56,17 @@ protected:
         return out;
     }
 
-    static std::vector<std::string> Kinds(const app::PlayResult& r) {
+    static std::vector<std::string> Kinds(const app::PlayResult& r, bool withWaves = true) {
         std::vector<std::string> out;
-        for (const auto& e : r.events) out.push_back(e.kind);
+        for (const auto& e : r.events)
+            if (withWaves || e.kind != "wave") out.push_back(e.kind);
         return out;
+    }
+    // The event of that kind, the n-th (0-based) of its kind.
+    static const app::RunEvent* Nth(const app::PlayResult& r, const std::string& kind, int n) {
+        for (const auto& e : r.events)
+            if (e.kind == kind && n-- == 0) return &e;
+        return nullptr;
     }
 
     std::filesystem::path folder;

@@ -40,6 +40,8 @@ constexpr double kLookSettleSeconds = 1.0;
 // With no enemy in sight for this long (after the reaction), look around.
 constexpr double kScanAfterSeconds = 0.4;
 constexpr float kScanDegrees = 35;
+// Frames between two sweeps of the eye over the scene while nothing is being aimed at.
+constexpr int64_t kGlanceFrames = 6;
 // The finger keeps this far from the screen's edges.
 constexpr float kMargin = 24;
 // A hit shows on the enemy's health bar within this time.
@@ -111,12 +113,6 @@ bool Autopilot::Unreachable(const EnemyAI* enemy) const {
     return std::any_of(unreachable_.begin(), unreachable_.end(), [&](const Avoid& a) { return a.enemy.get() == enemy; });
 }
 
-std::optional<SeenEnemy> Autopilot::Find(const std::vector<SeenEnemy>& seen, const EnemyAI* which) const {
-    for (const SeenEnemy& s : seen)
-        if (s.enemy.get() == which) return s;
-    return std::nullopt;
-}
-
 std::optional<SeenEnemy> Autopilot::PickTarget(const std::vector<SeenEnemy>& seen) const {
     for (const SeenEnemy& s : seen)  // nearest first
         if (s.inSight && !Unreachable(s.enemy.get())) return s;
@@ -161,15 +157,14 @@ Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float conve
     ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
     EnemyAI* enemy = target.enemy.get();
     if (!cam || !player || !player->shootOrigin || !enemy) return Vector2::zero;
-    const auto aim = ScreenView::AimPoint(*enemy, skill_.aimForHead);
-    if (!aim) return Vector2::zero;
+    const Vector3 aim = target.point;
     // The gun's line: from the character through the crosshair's line at the crossing
     // distance; where it reaches the enemy's distance is where the shot lands.
     const Vector3 gun = player->shootOrigin->position();
     const Vector3 crossing = cam->ScreenPointToRay(cross).GetPoint(convergence);
     const Vector3 line = crossing - gun;
     if (line.sqrMagnitude() < 1e-6f) return Vector2::zero;
-    const Vector3 lands = gun + line.normalized() * (*aim - gun).magnitude();
+    const Vector3 lands = gun + line.normalized() * (aim - gun).magnitude();
     const Vector3 onScreen = cam->WorldToScreenPoint(lands);
     if (onScreen.z <= 0) return Vector2::zero;
     return cross - Vector2(onScreen.x, onScreen.y);
@@ -246,6 +241,9 @@ void Autopilot::Watch() {
         nothingSince_ = -1;
         return;
     }
+    // The eye sweeps the scene a few times a second, not every frame.
+    if (world_.frame() < nextGlanceFrame_) return;
+    nextGlanceFrame_ = world_.frame() + kGlanceFrames;
     const auto seen = view_.Enemies(skill_.aimForHead);
     const auto target = PickTarget(seen);
     const auto fire = view_.FireButton();
@@ -407,10 +405,11 @@ void Autopilot::Aim() {
     const bool green = view_.CrosshairGreen();
     if (!green) sawWhite_ = true;
 
-    const auto seen = view_.Enemies(skill_.aimForHead);
-    auto target = Find(seen, target_.get());
+    // The eye stays on the target; it looks for another only when that one is gone.
+    std::optional<SeenEnemy> target;
+    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, skill_.aimForHead);
     if (!target || !target->inSight) {
-        target = PickTarget(seen);
+        target = PickTarget(view_.Enemies(skill_.aimForHead));
         if (target) {
             target_ = target->enemy;
             closest_ = 1e9f;

@@ -89,7 +89,6 @@ private:
     void Follow();
     // The target's screen point `seconds` from now, at its present pace.
     Vector2 Ahead(const SeenEnemy& target, double seconds) const;
-    std::optional<SeenEnemy> Find(const std::vector<SeenEnemy>& seen, const EnemyAI* which) const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
     bool Unreachable(const EnemyAI* enemy) const;
     double Now() const;
@@ -122,6 +121,7 @@ private:
 
     // Looking around.
     double nothingSince_ = -1;
+    int64_t nextGlanceFrame_ = 0;
     int scanStep_ = 0;
 
     // The press under way.

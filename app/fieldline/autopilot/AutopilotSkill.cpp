@@ -8,7 +8,7 @@ AutopilotSkill AutopilotSkill::Low() {
     AutopilotSkill s;
     s.name = "low";
     s.reactionSeconds = 1.2f;
-    s.aimErrorPixels = 140;
+    s.aimErrorPixels = 60;
     s.slidePixelsPerFrame = 12;
     return s;
 }

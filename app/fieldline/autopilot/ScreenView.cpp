@@ -135,39 +135,43 @@ std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHea
     return pick->transform().position();
 }
 
+std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const {
+    Camera* cam = camera();
+    if (!cam || enemy.isDead || !enemy.gameObject().activeInHierarchy()) return std::nullopt;
+    const Vector2 size = ScreenSize();
+    float radius = 0;
+    const auto aim = AimPoint(enemy, aimForHead, &radius);
+    if (!aim) return std::nullopt;
+    const Vector3 screen = cam->WorldToScreenPoint(*aim);
+    if (screen.z <= cam->nearClipPlane || screen.x < 0 || screen.y < 0 || screen.x >= size.x || screen.y >= size.y)
+        return std::nullopt;
+    SeenEnemy seen;
+    seen.enemy = &enemy;
+    seen.point = *aim;
+    seen.screen = {screen.x, screen.y};
+    const Vector3 eye = cam->transform().position();
+    const Vector3 toAim = *aim - eye;
+    seen.distance = toAim.magnitude();
+    const float focal = (size.y / 2) / std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2);
+    seen.radius = focal * radius / std::max(screen.z, cam->nearClipPlane);
+    if (EnemyHealth* bar = enemy.health.get()) seen.health = bar->health;
+    // What the camera's line meets first, looking past the players' own bodies (the camera
+    // sits over a shoulder) and invisible trigger volumes.
+    for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
+                                                      QueryTriggerInteraction::Ignore)) {
+        GameObject* object = hit.gameObject();
+        if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
+        seen.inSight = object->GetComponentInParent<EnemyAI>(true) == &enemy;
+        break;
+    }
+    return seen;
+}
+
 std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
     std::vector<SeenEnemy> out;
-    Camera* cam = camera();
-    if (!cam) return out;
-    const Vector2 size = ScreenSize();
-    const Vector3 eye = cam->transform().position();
-    for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>()) {
-        if (enemy->isDead) continue;
-        float radius = 0;
-        const auto aim = AimPoint(*enemy, aimForHead, &radius);
-        if (!aim) continue;
-        const Vector3 screen = cam->WorldToScreenPoint(*aim);
-        if (screen.z <= cam->nearClipPlane || screen.x < 0 || screen.y < 0 || screen.x >= size.x || screen.y >= size.y)
-            continue;
-        SeenEnemy seen;
-        seen.enemy = enemy;
-        seen.screen = {screen.x, screen.y};
-        const Vector3 toAim = *aim - eye;
-        seen.distance = toAim.magnitude();
-        const float focal = (size.y / 2) / std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2);
-        seen.radius = focal * radius / std::max(screen.z, cam->nearClipPlane);
-        if (EnemyHealth* bar = enemy->health.get()) seen.health = bar->health;
-        // What the camera's line meets first, looking past the players' own bodies (the
-        // camera sits over a shoulder) and invisible trigger volumes.
-        for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
-                                                          QueryTriggerInteraction::Ignore)) {
-            GameObject* object = hit.gameObject();
-            if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
-            seen.inSight = object->GetComponentInParent<EnemyAI>(true) == enemy;
-            break;
-        }
-        out.push_back(seen);
-    }
+    if (!camera()) return out;
+    for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>())
+        if (auto seen = See(*enemy, aimForHead)) out.push_back(*seen);
     std::stable_sort(out.begin(), out.end(), [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     return out;
 }

@@ -24,6 +24,7 @@ namespace fl::app {
 
 struct SeenEnemy {
     Ref<EnemyAI> enemy;
+    Vector3 point;         // the point aimed at, in the world
     Vector2 screen;        // pixels, origin bottom-left
     float distance = 0;    // from the camera, metres
     float radius = 0;      // how big the part aimed at looks, pixels
@@ -57,6 +58,8 @@ public:
 
     // Living enemies in front of the camera and inside the screen, nearest first.
     std::vector<SeenEnemy> Enemies(bool aimForHead) const;
+    // One enemy as the screen shows it; empty when it is dead or not on screen.
+    std::optional<SeenEnemy> See(EnemyAI& enemy, bool aimForHead) const;
     // The point a person aims at on this enemy, in the world, and the size of the part there
     // (metres, as seen across).
     static std::optional<Vector3> AimPoint(const EnemyAI& enemy, bool aimForHead, float* radius = nullptr);
