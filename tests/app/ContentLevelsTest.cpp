@@ -102,6 +102,7 @@ TEST_F(ContentLevelTest, ARecordedRunOfTheRealSceneReplaysToTheSameState) {
     app::PlaySession session(again, app::RegisterGameScenes);
     std::ostringstream out;
     const app::PlayResult replayed = session.Run(out);
+    std::filesystem::remove_all(replayed.summary.dataFolder);  // the replay's own temporary folder
     ASSERT_EQ(replayed.exitCode, kExitOk) << replayed.error;
     EXPECT_EQ(replayed.summary.worldHash, recorded.summary.worldHash);
     EXPECT_EQ(replayed.summary.prefsHash, recorded.summary.prefsHash);

@@ -32,7 +32,9 @@ protected:
         replay.replay = file;
         app::PlaySession session(replay, ArenaScenes(spec));
         std::ostringstream out;
-        return session.Run(out);
+        app::PlayResult r = session.Run(out);
+        std::filesystem::remove_all(r.summary.dataFolder);  // the replay's own temporary folder
+        return r;
     }
 
     std::filesystem::path recording;

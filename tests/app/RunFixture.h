@@ -3,6 +3,7 @@
 // reads back what a player's device would keep: the preferences store and the telemetry file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,8 +21,9 @@ class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("fieldline-app-test-" + std::string(info->test_suite_name()) + "-" + info->name());
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
+        folder = std::filesystem::temp_directory_path() / ("fieldline-app-test-" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         options.dataDir = folder / "data";
