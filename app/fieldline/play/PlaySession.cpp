@@ -299,7 +299,10 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.replayVerdict = same ? "the same end state as the recording"
                                             : "DIFFERS from the recording (world " + replay->worldHash + ", preferences " +
                                                   replay->prefsHash + ", frame " + std::to_string(*replay->endFrame) + ")";
-        if (!same) result.exitCode = kExitReplayMismatch, result.error = "the replay did not reproduce the recorded run";
+        if (!same) {
+            result.exitCode = kExitReplayMismatch;
+            result.error = "the replay did not reproduce the recorded run";
+        }
     } else if (replay) {
         result.summary.replayVerdict = "the recording has no end line (its run did not finish); nothing to compare";
     }

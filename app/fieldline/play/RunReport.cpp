@@ -66,8 +66,9 @@ void PrintSummary(std::ostream& out, const RunSummary& s) {
     if (!s.recordingFile.empty()) Row(out, s.replay ? "replayed" : "recorded to", s.recordingFile);
     Row(out, "log", std::to_string(s.logWarnings) + " warnings, " + std::to_string(s.logErrors) + " errors");
     if (!s.replayVerdict.empty()) Row(out, "replay", s.replayVerdict);
-    Row(out, "world state hash", s.worldHash);
-    Row(out, "preferences hash", s.prefsHash);
+    const std::string unfinished = "- (the run did not finish)";
+    Row(out, "world state hash", s.worldHash.empty() ? unfinished : s.worldHash);
+    Row(out, "preferences hash", s.prefsHash.empty() ? unfinished : s.prefsHash);
 }
 
 nlohmann::ordered_json EventJson(const RunEvent& e) {
