@@ -78,6 +78,9 @@ TEST_F(ArenaRunTest, AtLowSkillTheAutopilotLosesSeesTheFailScreenAndRetries) {
     const auto design = DesignEvents(r.summary.telemetryFile);
     EXPECT_EQ(std::count(design.begin(), design.end(), "MainMenu:Play:Level2:Fail:Retry"), 2);
     EXPECT_EQ(Stored()->GetInt(GlobalValue::CurrentLevelString), 1);
+    const app::RunEvent* lost = Nth(r, "lost", 0);
+    ASSERT_TRUE(lost);
+    EXPECT_THAT(lost->text, ::testing::MatchesRegex("level 2 lost: no reward, coins now 0, after [0-9.]+ s"));
 }
 
 TEST_F(ArenaRunTest, TheDefaultSkillWinsWhereTheLowOneLoses) {

@@ -148,8 +148,11 @@ void RunObserver::AfterFrame() {
         c.lostReported = true;
         c.result.lost = true;
         c.result.seconds = Now() - c.startedAt;
-        Emit("lost", "level " + std::to_string(c.result.level) + " lost after " + Seconds(c.result.seconds),
-             {{"level", c.result.level}, {"seconds", c.result.seconds}});
+        const int64_t coins = GlobalValue::TotalCoins();
+        Emit("lost",
+             "level " + std::to_string(c.result.level) + " lost: no reward, coins now " + std::to_string(coins) +
+                 ", after " + Seconds(c.result.seconds),
+             {{"level", c.result.level}, {"coins", coins}, {"seconds", c.result.seconds}});
     }
 }
 
