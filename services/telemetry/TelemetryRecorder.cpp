@@ -1,5 +1,8 @@
 #include "services/telemetry/TelemetryRecorder.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -93,10 +96,18 @@ bool TelemetryRecorder::OpenFile(const std::filesystem::path& dataFolder) {
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    std::filesystem::path path = folder / ("run-" + std::string(stamp) + ".jsonl");
-    for (int n = 2; std::filesystem::exists(path, ec); ++n)
-        path = folder / ("run-" + std::string(stamp) + "-" + std::to_string(n) + ".jsonl");
-    file_.open(path, std::ios::out | std::ios::trunc);
+    // Claim the name with an exclusive create, so two runs starting in the same second in
+    // one folder (two processes, say) never write into one file.
+    std::filesystem::path path;
+    for (int n = 1; n < 1000; ++n) {
+        path = folder / ("run-" + std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".jsonl");
+        if (std::FILE* claimed = std::fopen(path.c_str(), "wx")) {
+            std::fclose(claimed);
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    file_.open(path, std::ios::out | std::ios::app);
     if (!file_) {
         Log::Error("Telemetry: cannot write " + path.string() + "; recording in memory only");
         fileFailed_ = true;
