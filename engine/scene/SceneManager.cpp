@@ -41,6 +41,7 @@ bool SceneManager::Request(int buildIndex, std::shared_ptr<AsyncOperation> op) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(entries_.size())) {
         Log::Error("LoadScene: build index " + std::to_string(buildIndex) +
                    " is not in the build list (" + std::to_string(entries_.size()) + " scenes)");
+        loadRefused.Raise(std::to_string(buildIndex));
         return false;
     }
     requested_ = buildIndex;  // the last request of a frame wins
@@ -52,6 +53,7 @@ void SceneManager::LoadScene(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) {
         Log::Error("LoadScene: no scene named '" + std::string(name) + "' in the build list");
+        loadRefused.Raise(std::string(name));
         return;
     }
     Request(index, nullptr);
@@ -64,6 +66,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     const int index = IndexOf(name);
     if (index < 0) {
         Log::Error("LoadSceneAsync: no scene named '" + std::string(name) + "' in the build list");
+        loadRefused.Raise(std::string(name));
         return op;
     }
     Request(index, op);

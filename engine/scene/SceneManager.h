@@ -58,6 +58,9 @@ public:
     void LoadNow(std::string_view name);
 
     Event<const Scene&> sceneLoaded;
+    // A load of a scene that is not in the build list (its name, or its index as text) was
+    // refused; the request is logged as an error too.
+    Event<const std::string&> loadRefused;
 
     // Frame steps 1 and 9.
     void ProcessPendingLoad();

@@ -25,6 +25,9 @@ std::string Seconds(double s) {
 
 RunObserver::RunObserver(World& world) : world_(world) {
     sceneLoaded_ = world_.scenes().sceneLoaded.Subscribe([this](const Scene& scene) { OnSceneLoaded(scene.name); });
+    loadRefused_ = world_.scenes().loadRefused.Subscribe([this](const std::string& scene) {
+        if (scene == "Menu") menuRequested_ = true;
+    });
 }
 
 RunObserver::~RunObserver() = default;
@@ -56,10 +59,7 @@ void RunObserver::ScanLog() {
         if (entry.level == LogLevel::Warning) warnings_ += 1;
         if (entry.level != LogLevel::Error) continue;
         errors_ += 1;
-        if (entry.message.find(kNoMenuScene) != std::string::npos) {
-            menuRequested_ = true;
-            continue;
-        }
+        if (entry.message.find(kNoMenuScene) != std::string::npos) continue;  // the missing menu, heard above
         if (firstErrors_.size() < kErrorsKept)
             firstErrors_.push_back(entry.context.empty() ? entry.message : entry.message + " (" + entry.context + ")");
     }

@@ -105,6 +105,7 @@ private:
     World& world_;
     LogCapture log_;
     ScopedConnection sceneLoaded_;
+    ScopedConnection loadRefused_;
     std::optional<Current> current_;
     std::vector<LevelResult> results_;
     std::vector<RunEvent> events_;

@@ -248,9 +248,13 @@ TEST_F(Lifecycle, UnknownScenesAreRefusedWithALog) {
     World world;
     world.scenes().Register("Only", [](World&) {});
     LogCapture capture;
+    std::vector<std::string> refused;
+    auto heard = world.scenes().loadRefused.Subscribe([&](const std::string& s) { refused.push_back(s); });
     world.scenes().LoadScene("Nowhere");
     world.scenes().LoadScene(5);
+    world.scenes().LoadSceneAsync("Menu");
     EXPECT_FALSE(world.scenes().IsLoadRequested());
+    EXPECT_EQ(refused, (std::vector<std::string>{"Nowhere", "5", "Menu"}));
     EXPECT_TRUE(capture.Contains("no scene named 'Nowhere'"));
     EXPECT_TRUE(capture.Contains("build index 5 is not in the build list"));
 }
