@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Fieldline: a third-person cover shooter for phones, run headless.\n"
-                 "Commands to play and to validate content arrive with the playable level."};
+                 "`fieldline play` plays levels with the autopilot; `fieldline validate` checks the content."};
     app.set_version_flag("--version", std::string("fieldline ") + FIELDLINE_VERSION);
 
     std::string dataDir = fl::app::DefaultDataDir().string();
