@@ -36,6 +36,10 @@ bool Finite(float f) { return std::isfinite(f); }
 bool Finite(const Vector3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 bool Finite(const Quaternion& q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
 
+// Bit-for-bit equality, where the operators' tolerance would hide a small move.
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
 std::string Text(const Vector3& v) {
     std::string text = "(";
     text += FormatNumber(v.x);
@@ -90,6 +94,19 @@ struct ColliderSlot {
     bool parked = false;   // bad sizes or pose: kept but out of the simulation
     bool reported = false; // the current problem was logged
     bool dirty = false;    // sizes or centre changed: rebuild the shape
+    // Part: the local poses from its transform up to the body object's and the body's lossy
+    // scale as last synced, so a body that moves with its parts still in place reads no world
+    // poses. chainLength -1: not known (or too deep to keep).
+    struct Link {
+        const Transform* transform = nullptr;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    static constexpr int kChainLinks = 4;
+    std::array<Link, kChainLinks> chain;
+    int chainLength = -1;
+    Vector3 bodyScale{1, 1, 1};
 };
 
 struct BodySlot {
@@ -241,6 +258,7 @@ struct PhysicsWorld::Impl {
     }
     void ComputeRelative(int ci);
     void SyncCollider(int ci);
+    bool PartStill(ColliderSlot& s);
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
     void PurgePairs(int ci);
 
@@ -545,6 +563,7 @@ void PhysicsWorld::Impl::Attach(int ci) {
     Collider& c = *s.collider;
     s.parent = s.transform->parent();
     s.version = s.transform->version();
+    s.chainLength = -1;
     s.body = FindOwnerBody(c, -1);
     s.role = c.isTrigger() ? (s.body >= 0 ? Role::BodyTrigger : Role::StaticTrigger)
                            : (s.body >= 0 ? Role::Part : Role::Static);
@@ -590,6 +609,40 @@ void PhysicsWorld::Impl::PurgePairs(int ci) {
     });
 }
 
+// A part whose local poses up to its body object, and the scales above, are as last synced:
+// the body moved with the part still in place, so its shape and its place in the compound
+// stand. Holds only when the scales above the body are uniform (a skewing parent would change
+// the part's offset as the body turns). Notes what it read for the next sync either way.
+bool PhysicsWorld::Impl::PartStill(ColliderSlot& s) {
+    const Transform& bt = *bodies[s.body].transform;
+    Vector3 above = Vector3::one;
+    bool uniform = true;
+    for (const Transform* x = bt.parent(); x; x = x->parent()) {
+        const Vector3 l = x->localScale();
+        uniform = uniform && l.x == l.y && l.y == l.z;
+        above = Vector3::Scale(l, above);
+    }
+    const Vector3 bodyScale = Vector3::Scale(above, bt.localScale());
+    bool still = uniform && s.chainLength >= 0 && Same(bodyScale, s.bodyScale);
+    int n = 0;
+    for (const Transform* x = s.transform; x != &bt; x = x->parent(), ++n) {
+        if (!x || n == ColliderSlot::kChainLinks) {
+            s.chainLength = -1;
+            return false;
+        }
+        ColliderSlot::Link& link = s.chain[n];
+        const Vector3 position = x->localPosition(), scale = x->localScale();
+        const Quaternion rotation = x->localRotation();
+        still = still && n < s.chainLength && link.transform == x && Same(link.position, position) &&
+                Same(link.rotation, rotation) && Same(link.scale, scale);
+        link = {x, position, rotation, scale};
+    }
+    still = still && n == s.chainLength;
+    s.chainLength = uniform ? n : -1;
+    s.bodyScale = bodyScale;
+    return still;
+}
+
 void PhysicsWorld::Impl::SyncCollider(int ci) {
     ColliderSlot& s = colliders[ci];
     const Transform& t = *s.transform;
@@ -602,6 +655,8 @@ void PhysicsWorld::Impl::SyncCollider(int ci) {
         Attach(ci);
         return;
     }
+    // Noted on every sync of a part, so the pose kept is always the one last synced.
+    if (s.role == Role::Part && PartStill(s) && !s.parked && !s.dirty) return;
     Vector3 centre, scale;
     Quaternion rotation;
     if (!ReadPose(s, centre, rotation, scale)) {
