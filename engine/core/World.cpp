@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -18,6 +20,37 @@ World* gCurrent = nullptr;
 std::vector<World*> gLiveWorlds;  // so Current never names a World that is gone
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 32;
+
+// Bumped whenever an object may have changed whether it is active in the hierarchy: it was
+// created, (de)activated, re-parented, finished building or destroyed. The update passes
+// remember what they found per object while it stands, instead of walking every behaviour's
+// parents; a new object at a freed address bumps it too, so an entry never names another.
+uint64_t gHierarchyEpoch = 1;
+
+struct ActivityEntry {
+    const GameObject* object = nullptr;
+    uint64_t epoch = 0;
+    bool active = false;
+};
+constexpr size_t kActivityEntries = 2048;
+thread_local std::array<ActivityEntry, kActivityEntries> gActivity;
+
+ActivityEntry& ActivitySlot(const GameObject& go) {
+    return gActivity[(reinterpret_cast<uintptr_t>(&go) / alignof(GameObject)) % kActivityEntries];
+}
+
+// GameObject::activeInHierarchy through the remembered entries. `own` is whether the object
+// itself is on (not building, active self).
+template <class Own>
+bool ActiveInHierarchy(const GameObject& go, Own own) {
+    ActivityEntry& entry = ActivitySlot(go);
+    if (entry.object == &go && entry.epoch == gHierarchyEpoch) return entry.active;
+    bool active = own(go);
+    if (active)
+        if (const Transform* parent = go.transform().parent()) active = ActiveInHierarchy(parent->gameObject(), own);
+    ActivitySlot(go) = {&go, gHierarchyEpoch, active};
+    return active;
+}
 }  // namespace
 
 Object* ResolveObject(uint32_t worldSerial, ObjectId id) {
@@ -120,6 +153,7 @@ GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transfo
     Register(*go);
     go->sceneIndex_ = activeSceneIndex_;
     go->building_ = buildDepth_ > 0;
+    ++gHierarchyEpoch;
     if (go->building_) builtObjects_.push_back(go);
     Transform* t = transform.get();
     t->gameObject_ = go;
@@ -211,12 +245,14 @@ void World::SetActive(GameObject& object, bool value) {
     if (object.activeSelf_ == value) return;
     const bool was = object.activeInHierarchy();
     object.activeSelf_ = value;
+    ++gHierarchyEpoch;
     const bool now = object.activeInHierarchy();
     if (!was && now) Activate(object);
     if (was && !now) Deactivate(object);
 }
 
 void World::OnParentChanging(GameObject& object, bool wasActive) {
+    ++gHierarchyEpoch;
     const bool now = object.activeInHierarchy();
     if (!wasActive && now) Activate(object);
     if (wasActive && !now) Deactivate(object);
@@ -245,6 +281,7 @@ void World::EndBuild() {
     std::vector<GameObject*> built;
     built.swap(builtObjects_);
     for (GameObject* go : built) go->building_ = false;
+    ++gHierarchyEpoch;
     // Wake roots of the build in creation order; each wakes its subtree.
     for (GameObject* go : built) {
         if (go->dead_) continue;
@@ -353,6 +390,7 @@ void World::DestroyNow(GameObject& object) {
         std::erase(parent->children_, &t);
         t.parent_ = nullptr;
     }
+    ++gHierarchyEpoch;
     for (GameObject* go : subtree) {
         for (auto& c : go->components_) ReleaseSlot(*c);
         ReleaseSlot(*go);
@@ -511,17 +549,24 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
+    const auto own = [](const GameObject& go) { return !go.building_ && go.activeSelf_; };
     passSnapshot_.assign(behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : passSnapshot_) {
-        if (b->dead_ || b->destroyPending_ || !b->started_ || !b->isActiveAndEnabled()) continue;
+        // isActiveAndEnabled, with the hierarchy remembered.
+        if (b->dead_ || b->destroyPending_ || !b->started_ || !b->enabled_ ||
+            !ActiveInHierarchy(b->gameObject(), own))
+            continue;
         SafeCall(*b, "Update", [b] { b->Update(); });
     }
 }
 
 void World::RunLateUpdates() {
+    const auto own = [](const GameObject& go) { return !go.building_ && go.activeSelf_; };
     passSnapshot_.assign(behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : passSnapshot_) {
-        if (b->dead_ || b->destroyPending_ || !b->started_ || !b->isActiveAndEnabled()) continue;
+        if (b->dead_ || b->destroyPending_ || !b->started_ || !b->enabled_ ||
+            !ActiveInHierarchy(b->gameObject(), own))
+            continue;
         SafeCall(*b, "LateUpdate", [b] { b->LateUpdate(); });
     }
 }
