@@ -9,15 +9,18 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/engine/alloc_counter.h"
 #include "bench/game/GameplayBenchSupport.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/EnemyAI.h"
@@ -82,23 +85,26 @@ void BM_BusiestFrame(benchmark::State& state) {
 
     auto* health = run.Player()->GetComponent<fl::PlayerHealth>();
     const float healthBefore = health->health;
+    // Nobody dies while the player only aims, so the soldiers are looked up once.
+    const std::vector<fl::EnemyAI*> alive = run.Enemies();
+    const std::vector<fl::Ref<fl::EnemyAI>> soldiers(alive.begin(), alive.end());
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     double shooting = 0;
     int aimingFrames = 0;
     const uint64_t allocsBefore = fl::bench::AllocationCount();
-    uint64_t allocsOutside = 0;
+    const size_t rssBefore = fl::bench::StatusKb("VmRSS");
     for (auto _ : state) {
         const auto start = Clock::now();
         run.world.Step();
         const double seconds = Seconds(start, Clock::now());
         state.SetIterationTime(seconds);
         micros.push_back(seconds * 1e6);
-        const uint64_t before = fl::bench::AllocationCount();
-        shooting += run.ShootingEnemies();
+        for (const auto& soldier : soldiers) shooting += soldier && soldier->currentState == fl::State::Shooting;
         aimingFrames += run.Aiming();
-        allocsOutside += fl::bench::AllocationCount() - before;
     }
+    const uint64_t allocs = fl::bench::AllocationCount() - allocsBefore;
+    const double rssGrowthMb = (static_cast<double>(fl::bench::StatusKb("VmRSS")) - static_cast<double>(rssBefore)) / 1024.0;
     const double frames = static_cast<double>(micros.size());
     const fl::bench::Summary s = fl::bench::Summarise(micros);
     state.counters["median_us"] = s.median;
@@ -108,8 +114,19 @@ void BM_BusiestFrame(benchmark::State& state) {
     state.counters["shootingEnemies"] = shooting / frames;
     state.counters["aimingFrames"] = aimingFrames / frames;
     state.counters["playerDamagePerSecond"] = (healthBefore - health->health) / (frames / 60.0);
-    state.counters["allocsPerFrame"] =
-        static_cast<double>(fl::bench::AllocationCount() - allocsBefore - allocsOutside) / frames;
+    state.counters["allocsPerFrame"] = static_cast<double>(allocs) / frames;
+    state.counters["objects"] = static_cast<double>(run.world.objects().size());
+    state.counters["rssGrowth_MB"] = rssGrowthMb;
+    // What the headless engine keeps of every animator call and every sound played, which
+    // accounts for most of that growth.
+    size_t animatorCalls = 0;
+    for (const fl::Animator* a : run.world.FindObjectsOfType<fl::Animator>(true)) animatorCalls += a->calls().size();
+    state.counters["animatorCallsKept"] = static_cast<double>(animatorCalls);
+    if (const auto* audio = run.world.FindSystem<fl::AudioSystem>())
+        state.counters["soundsKept"] = static_cast<double>(audio->played().size());
+    int slow = 0;
+    for (double us : micros) slow += us > 500;
+    state.counters["framesOver500us"] = slow;
     ReportErrors(log, state);
 }
 BENCHMARK(BM_BusiestFrame)->ArgName("keepShooting")->Arg(1)->Arg(0)->Iterations(1200)->UseManualTime()->Unit(
@@ -191,9 +208,10 @@ void BM_LoadGameplayScene(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
     }
-    double worst = 0;
+    double worst = 0, worstSample = 0;
     int worstLevel = 0;
     for (int level = 0; level < levels; ++level) {
+        for (double sample : ms[static_cast<size_t>(level)]) worstSample = std::max(worstSample, sample);
         const double median = fl::bench::Summarise(ms[static_cast<size_t>(level)]).median;
         state.counters["L" + std::to_string(level + 1) + "_ms"] = median;
         if (median > worst) {
@@ -203,6 +221,7 @@ void BM_LoadGameplayScene(benchmark::State& state) {
     }
     state.counters["worst_ms"] = worst;
     state.counters["worstLevel"] = worstLevel + 1;
+    state.counters["worstSample_ms"] = worstSample;
     state.counters["contentLoad_ms"] = contentMs;
     if (!warm) {
         std::vector<double> build, wake, bake;
@@ -261,13 +280,14 @@ int64_t Play(GameplayWorld& run, double seconds) {
     return frames;
 }
 
-// A headless run: every content level loaded and played for a minute of game time, then the
-// arena with its thirty soldiers for another, each in a fresh World as the runner starts
-// them. The peak is the kernel's high-water mark of resident memory over the whole run
-// (binary, libraries, content and every scene), reset at the start.
+// A headless run: every content level loaded and played for 90 s of game time (the longest a
+// level is meant to last), then the arena with its thirty soldiers all shooting for as long,
+// each in a fresh World as the runner starts them. The peak is the kernel's high-water mark
+// of resident memory over the whole run (binary, libraries, content and every scene), reset
+// at the start.
 void BM_HeadlessRunPeakMemory(benchmark::State& state) {
     fl::Log::SetConsoleEnabled(false);
-    const double seconds = 60;
+    const double seconds = 90;
     fl::LogCapture log;
     for (auto _ : state) {
         malloc_trim(0);
@@ -279,9 +299,7 @@ void BM_HeadlessRunPeakMemory(benchmark::State& state) {
             GameplayWorld run(content, 0, level);
             frames += Play(run, seconds);
         }
-        fl::bench::ArenaOptions options;
-        options.keepShooting = false;
-        const fl::bench::ArenaContent arena = fl::bench::LoadArena(options);
+        const fl::bench::ArenaContent arena = fl::bench::LoadArena({});
         if (arena.content) {
             GameplayWorld run(arena.content, arena.chapter, arena.level);
             frames += Play(run, seconds);
