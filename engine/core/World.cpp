@@ -21,34 +21,28 @@ std::vector<World*> gLiveWorlds;  // so Current never names a World that is gone
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 32;
 
-// Bumped whenever an object may have changed whether it is active in the hierarchy: it was
-// created, (de)activated, re-parented, finished building or destroyed. The update passes
-// remember what they found per object while it stands, instead of walking every behaviour's
-// parents; a new object at a freed address bumps it too, so an entry never names another.
-uint64_t gHierarchyEpoch = 1;
-
-struct ActivityEntry {
-    const GameObject* object = nullptr;
-    uint64_t epoch = 0;
-    bool active = false;
-};
-constexpr size_t kActivityEntries = 2048;
-thread_local std::array<ActivityEntry, kActivityEntries> gActivity;
-
-ActivityEntry& ActivitySlot(const GameObject& go) {
-    return gActivity[(reinterpret_cast<uintptr_t>(&go) / alignof(GameObject)) % kActivityEntries];
+// The update passes remember, per object, whether it is active in the hierarchy, instead of
+// walking every behaviour's parents. An entry holds while the World's hierarchy epoch stands:
+// it is bumped whenever an object may have changed (created, (de)activated, re-parented,
+// finished building, destroyed), and a new object at a freed address bumps it too, so an
+// entry never names another object.
+World::ActivityEntry& ActivitySlot(std::array<World::ActivityEntry, World::kActivityEntries>& table,
+                                   const GameObject& go) {
+    return table[(reinterpret_cast<uintptr_t>(&go) / alignof(GameObject)) % World::kActivityEntries];
 }
 
 // GameObject::activeInHierarchy through the remembered entries. `own` is whether the object
 // itself is on (not building, active self).
 template <class Own>
-bool ActiveInHierarchy(const GameObject& go, Own own) {
-    ActivityEntry& entry = ActivitySlot(go);
-    if (entry.object == &go && entry.epoch == gHierarchyEpoch) return entry.active;
+bool ActiveInHierarchy(std::array<World::ActivityEntry, World::kActivityEntries>& table, uint64_t epoch,
+                       const GameObject& go, Own own) {
+    World::ActivityEntry& entry = ActivitySlot(table, go);
+    if (entry.object == &go && entry.epoch == epoch) return entry.active;
     bool active = own(go);
     if (active)
-        if (const Transform* parent = go.transform().parent()) active = ActiveInHierarchy(parent->gameObject(), own);
-    ActivitySlot(go) = {&go, gHierarchyEpoch, active};
+        if (const Transform* parent = go.transform().parent())
+            active = ActiveInHierarchy(table, epoch, parent->gameObject(), own);
+    ActivitySlot(table, go) = {&go, epoch, active};
     return active;
 }
 }  // namespace
@@ -153,7 +147,7 @@ GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transfo
     Register(*go);
     go->sceneIndex_ = activeSceneIndex_;
     go->building_ = buildDepth_ > 0;
-    ++gHierarchyEpoch;
+    ++hierarchyEpoch_;
     if (go->building_) builtObjects_.push_back(go);
     Transform* t = transform.get();
     t->gameObject_ = go;
@@ -245,14 +239,14 @@ void World::SetActive(GameObject& object, bool value) {
     if (object.activeSelf_ == value) return;
     const bool was = object.activeInHierarchy();
     object.activeSelf_ = value;
-    ++gHierarchyEpoch;
+    ++hierarchyEpoch_;
     const bool now = object.activeInHierarchy();
     if (!was && now) Activate(object);
     if (was && !now) Deactivate(object);
 }
 
 void World::OnParentChanging(GameObject& object, bool wasActive) {
-    ++gHierarchyEpoch;
+    ++hierarchyEpoch_;
     const bool now = object.activeInHierarchy();
     if (!wasActive && now) Activate(object);
     if (wasActive && !now) Deactivate(object);
@@ -281,7 +275,7 @@ void World::EndBuild() {
     std::vector<GameObject*> built;
     built.swap(builtObjects_);
     for (GameObject* go : built) go->building_ = false;
-    ++gHierarchyEpoch;
+    ++hierarchyEpoch_;
     // Wake roots of the build in creation order; each wakes its subtree.
     for (GameObject* go : built) {
         if (go->dead_) continue;
@@ -390,7 +384,7 @@ void World::DestroyNow(GameObject& object) {
         std::erase(parent->children_, &t);
         t.parent_ = nullptr;
     }
-    ++gHierarchyEpoch;
+    ++hierarchyEpoch_;
     for (GameObject* go : subtree) {
         for (auto& c : go->components_) ReleaseSlot(*c);
         ReleaseSlot(*go);
@@ -554,7 +548,7 @@ void World::RunUpdates() {
     for (Behaviour* b : passSnapshot_) {
         // isActiveAndEnabled, with the hierarchy remembered.
         if (b->dead_ || b->destroyPending_ || !b->started_ || !b->enabled_ ||
-            !ActiveInHierarchy(b->gameObject(), own))
+            !ActiveInHierarchy(*activity_, hierarchyEpoch_, b->gameObject(), own))
             continue;
         SafeCall(*b, "Update", [b] { b->Update(); });
     }
@@ -565,7 +559,7 @@ void World::RunLateUpdates() {
     passSnapshot_.assign(behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : passSnapshot_) {
         if (b->dead_ || b->destroyPending_ || !b->started_ || !b->enabled_ ||
-            !ActiveInHierarchy(b->gameObject(), own))
+            !ActiveInHierarchy(*activity_, hierarchyEpoch_, b->gameObject(), own))
             continue;
         SafeCall(*b, "LateUpdate", [b] { b->LateUpdate(); });
     }

@@ -13,6 +13,7 @@
 //  7. routines and delayed calls resume
 //  8. tweens and the camera rig advance; LateUpdate
 //  9. end of frame: delayed and requested destruction; scene loads requested are queued
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,6 +181,16 @@ public:
     }
 
 private:
+public:
+    // What the update passes remember about objects being active (see World.cpp).
+    struct ActivityEntry {
+        const GameObject* object = nullptr;
+        uint64_t epoch = 0;
+        bool active = false;
+    };
+    static constexpr size_t kActivityEntries = 2048;
+
+private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -244,6 +255,9 @@ private:
     int activeSceneIndex_ = -1;
     uint64_t transformVersion_ = 1;
     uint32_t serial_ = 0;
+    uint64_t hierarchyEpoch_ = 1;
+    std::unique_ptr<std::array<ActivityEntry, kActivityEntries>> activity_ =
+        std::make_unique<std::array<ActivityEntry, kActivityEntries>>();
 
     TimeState time_;
     std::unique_ptr<Clock> clock_;

@@ -181,10 +181,11 @@ TEST(LosingScenario, TheBombTimerRunsOutThenRetryRestartsTheLevel) {
     EXPECT_TRUE(g.fireParticles->activeSelf());
     EXPECT_EQ(GlobalValue::CurrentLevel(), 5);  // a loss does not advance
 
+    Ref<GameManager> before = &g;
     ASSERT_TRUE(player.Tap(ChildNamed(*g.levelFail, "Retry Button")));
     run.world.StepFrames(2);
     ASSERT_TRUE(GameManager::Instance);
-    EXPECT_NE(GameManager::Instance.get(), &g);
+    EXPECT_FALSE(before) << "the retry built a new director (the old one may share its address)";
     EXPECT_EQ(GameManager::Instance->currentLevel, 5);
     EXPECT_EQ(GameManager::Instance->currentWave, 0);
     EXPECT_TRUE(GameManager::Instance->startBombTimer);
