@@ -84,6 +84,8 @@ Animator::Parameter* Animator::Writable(std::string_view name, AnimatorParameter
 }
 
 void Animator::Record(AnimatorCallKind kind, std::string_view name, float value) {
+    // Enemies set parameters every frame: keep the most recent calls, not a whole run's.
+    if (calls_.size() >= kMaxRecordedCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxRecordedCalls / 2);
     const World* w = GetWorld();
     calls_.push_back(AnimatorCall{kind, std::string(name), value, w ? w->frame() : 0});
 }

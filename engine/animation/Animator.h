@@ -72,6 +72,8 @@ public:
     bool isHuman() const;
 
     // ---- the record ----
+    // The most recent calls, in order (at most kMaxRecordedCalls; the oldest half goes first).
+    static constexpr size_t kMaxRecordedCalls = 1024;
     const std::vector<AnimatorCall>& calls() const { return calls_; }
     // The calls as Describe() text, in order.
     std::vector<std::string> CallLog() const;

@@ -23,6 +23,8 @@ void AudioSystem::Add(AudioSource& source) {
 void AudioSystem::Remove(AudioSource& source) { std::erase(sources_, &source); }
 
 void AudioSystem::Record(const AudioSource& source, const std::string& clip, float playVolume, AudioPlayKind kind) {
+    // A long run keeps the most recent plays, not all of them.
+    if (played_.size() >= kMaxRecordedPlays) played_.erase(played_.begin(), played_.begin() + kMaxRecordedPlays / 2);
     played_.push_back({clip, playVolume, world_.time().unscaledTime, world_.frame(), source.gameObject().name, kind, paused});
 }
 

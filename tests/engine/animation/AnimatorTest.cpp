@@ -101,3 +101,18 @@ TEST(Animator, BonesAreBoundByEnumOrNameAndReadMissingOnceGone) {
 
 }  // namespace
 }  // namespace fl::test
+
+namespace fl {
+namespace {
+
+TEST(AnimatorRecord, ALongRunKeepsOnlyTheMostRecentCalls) {
+    World world;
+    auto* animator = world.CreateGameObject("walker")->AddComponent<Animator>();
+    for (size_t i = 0; i < Animator::kMaxRecordedCalls * 3; ++i) animator->SetFloat("Speed", static_cast<float>(i));
+    ASSERT_LE(animator->calls().size(), Animator::kMaxRecordedCalls);
+    EXPECT_EQ(animator->calls().back().value, static_cast<float>(Animator::kMaxRecordedCalls * 3 - 1));
+    EXPECT_EQ(animator->GetFloat("Speed"), static_cast<float>(Animator::kMaxRecordedCalls * 3 - 1));
+}
+
+}  // namespace
+}  // namespace fl
