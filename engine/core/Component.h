@@ -111,6 +111,6 @@ struct Collision {
 
 }  // namespace fl
 
-// The lookup templates above are defined with GameObject; including it here means any file
-// that sees a Component can use them.
-#include "engine/core/GameObject.h"
+// The lookup templates above are defined with GameObject, which Transform.h brings in once
+// Transform is complete; including it here means any file that sees a Component can use them.
+#include "engine/core/Transform.h"

@@ -51,6 +51,22 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         state.logger->log(spdLevel, "{} ({})", entry.message, entry.context);
 }
 
+std::string Log::Printable(std::string_view text, size_t maxBytes) {
+    std::string out;
+    for (unsigned char c : text.substr(0, maxBytes)) {
+        if (c < 0x20 || c == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > maxBytes) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = static_cast<int>(level); }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 

@@ -28,6 +28,8 @@ public:
 
     // Lines below this level are not printed (they still reach captures).
     static void SetConsoleLevel(LogLevel level);
+    // Text from data made safe to print: control bytes as \xNN, cut after maxBytes.
+    static std::string Printable(std::string_view text, size_t maxBytes);
     // Silences the console entirely (the runner's --quiet); captures still see everything.
     static void SetConsoleEnabled(bool enabled);
 };

@@ -89,3 +89,6 @@ private:
 };
 
 }  // namespace fl
+
+// GameObject needs the complete Transform; it also defines Component's lookup templates.
+#include "engine/core/GameObject.h"

@@ -49,9 +49,18 @@ Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVel
     return output;
 }
 
-std::ostream& operator<<(std::ostream& os, const Vector3& v) {
-    return os << '(' << FormatNumber(v.x) << ", " << FormatNumber(v.y) << ", "
-              << FormatNumber(v.z) << ')';
+std::string ToString(const Vector3& v) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string.
+    std::string text("(");
+    text += FormatNumber(v.x);
+    text += ", ";
+    text += FormatNumber(v.y);
+    text += ", ";
+    text += FormatNumber(v.z);
+    text += ")";
+    return text;
 }
+
+std::ostream& operator<<(std::ostream& os, const Vector3& v) { return os << ToString(v); }
 
 }  // namespace fl

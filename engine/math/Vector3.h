@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // 3D vector for world space. Left-handed: X right, Y up, Z forward, so an offset of
 // (0.4, 0, -2) from a character is to its right and behind it.
 #include <cassert>
@@ -148,5 +149,7 @@ inline constexpr Vector3 Vector3::negativeInfinity{Mathf::NegativeInfinity, Math
                                                    Mathf::NegativeInfinity};
 
 std::ostream& operator<<(std::ostream& os, const Vector3& v);
+// "(x, y, z)" with the game's number text, for messages.
+std::string ToString(const Vector3& v);
 
 }  // namespace fl

@@ -30,17 +30,7 @@ constexpr float kArrivalSlack = 0.01f;
 // Detour's corridor drops corners closer than this; reaching one means the corners are stale.
 constexpr float kCornerReach = 0.01f;
 
-std::string Text(const Vector3& v) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string.
-    std::string text("(");
-    text += FormatNumber(v.x);
-    text += ", ";
-    text += FormatNumber(v.y);
-    text += ", ";
-    text += FormatNumber(v.z);
-    text += ")";
-    return text;
-}
+std::string Text(const Vector3& v) { return ToString(v); }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

@@ -14,16 +14,7 @@ namespace {
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-std::string Text(const Vector3& v) {
-    std::string text = "(";
-    text += FormatNumber(v.x);
-    text += ", ";
-    text += FormatNumber(v.y);
-    text += ", ";
-    text += FormatNumber(v.z);
-    text += ")";
-    return text;
-}
+std::string Text(const Vector3& v) { return ToString(v); }
 
 PhysicsWorld* Current(const char* what) {
     World* world = World::Current();

@@ -40,16 +40,7 @@ bool Finite(const Quaternion& q) { return Finite(q.x) && Finite(q.y) && Finite(q
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-std::string Text(const Vector3& v) {
-    std::string text = "(";
-    text += FormatNumber(v.x);
-    text += ", ";
-    text += FormatNumber(v.y);
-    text += ", ";
-    text += FormatNumber(v.z);
-    text += ")";
-    return text;
-}
+std::string Text(const Vector3& v) { return ToString(v); }
 
 float Axis(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 void SetAxis(Vector3& v, int i, float value) { (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = value; }

@@ -29,21 +29,7 @@ const char* NameProblem(std::string_view name) {
 }
 
 // A name fit for a log line: control bytes escaped, long names cut.
-std::string Printable(std::string_view name) {
-    std::string out;
-    for (unsigned char c : name.substr(0, 160)) {
-        if (c < 0x20 || c == 0x7f) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (name.size() > 160) out += "... (" + std::to_string(name.size()) + " bytes)";
-    return out;
-}
+std::string Printable(std::string_view name) { return Log::Printable(name, 160); }
 
 std::string Errno() { return std::strerror(errno); }
 

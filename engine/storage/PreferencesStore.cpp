@@ -14,21 +14,7 @@ namespace fl {
 namespace {
 
 // A key fit for a log line: control bytes escaped, long keys cut.
-std::string Printable(std::string_view key) {
-    std::string out;
-    for (unsigned char c : key.substr(0, 64)) {
-        if (c < 0x20 || c == 0x7f) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (key.size() > 64) out += "... (" + std::to_string(key.size()) + " bytes)";
-    return out;
-}
+std::string Printable(std::string_view key) { return Log::Printable(key, 64); }
 
 std::string UtcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
