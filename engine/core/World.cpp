@@ -542,7 +542,7 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates() {
+void World::RunPass(void (Behaviour::*callback)(), const char* what) {
     const auto own = [](const GameObject& go) { return !go.building_ && go.activeSelf_; };
     passSnapshot_.assign(behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : passSnapshot_) {
@@ -550,18 +550,7 @@ void World::RunUpdates() {
         if (b->dead_ || b->destroyPending_ || !b->started_ || !b->enabled_ ||
             !ActiveInHierarchy(*activity_, hierarchyEpoch_, b->gameObject(), own))
             continue;
-        SafeCall(*b, "Update", [b] { b->Update(); });
-    }
-}
-
-void World::RunLateUpdates() {
-    const auto own = [](const GameObject& go) { return !go.building_ && go.activeSelf_; };
-    passSnapshot_.assign(behaviours_.begin(), behaviours_.end());
-    for (Behaviour* b : passSnapshot_) {
-        if (b->dead_ || b->destroyPending_ || !b->started_ || !b->enabled_ ||
-            !ActiveInHierarchy(*activity_, hierarchyEpoch_, b->gameObject(), own))
-            continue;
-        SafeCall(*b, "LateUpdate", [b] { b->LateUpdate(); });
+        SafeCall(*b, what, [b, callback] { (b->*callback)(); });
     }
 }
 
@@ -616,7 +605,7 @@ void World::Step(double unscaledSeconds) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSimulate(*this, time_.deltaTime);
 
     phase_ = 6;
-    RunUpdates();
+    RunPass(&Behaviour::Update, "Update");
 
     phase_ = 7;
     routines_.Tick(time_.frameCount, time_.deltaTime, time_.unscaledDeltaTime);
@@ -625,7 +614,7 @@ void World::Step(double unscaledSeconds) {
     phase_ = 8;
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i].system->OnLateAdvance(*this, time_.deltaTime, time_.unscaledDeltaTime);
-    RunLateUpdates();
+    RunPass(&Behaviour::LateUpdate, "LateUpdate");
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i].system->OnAfterLateUpdate(*this, time_.deltaTime, time_.unscaledDeltaTime);
 

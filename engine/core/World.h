@@ -223,8 +223,8 @@ private:
     void ActivateObject(GameObject& object);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
     void RunStarts();
-    void RunUpdates();
-    void RunLateUpdates();
+    // Update or LateUpdate over a snapshot: made during the pass waits, destroyed is skipped.
+    void RunPass(void (Behaviour::*callback)(), const char* what);
     void RunInvokes(double scaledDelta);
     void ProcessDestruction(double scaledDelta);
     void DestroyNow(GameObject& object);
