@@ -53,11 +53,11 @@ void Read(const nlohmann::json& j, const char* key, T& out, const std::string& f
 }
 }  // namespace
 
-DeviceProfile DeviceProfile::FromSpec(std::string_view spec) {
-    if (spec.empty() || spec == "mid") return Mid();
-    if (spec == "low") return Low();
-    if (spec == "high") return High();
-    const std::string file(spec);
+DeviceProfile DeviceProfile::FromSpec(std::string_view choice) {
+    if (choice.empty() || choice == "mid") return Mid();
+    if (choice == "low") return Low();
+    if (choice == "high") return High();
+    const std::string file(choice);
     std::ifstream in(file);
     if (!in) {
         Log::Error("device profile '" + file + "': not low, mid or high, and no such file; using the mid phone");

@@ -27,7 +27,7 @@ struct DeviceProfile {
     static DeviceProfile High();
     // "low", "mid", "high", or a path to a JSON file of explicit values over the mid phone.
     // Unknown names and bad files log an error naming what and where and give the mid phone.
-    static DeviceProfile FromSpec(std::string_view spec);
+    static DeviceProfile FromSpec(std::string_view choice);
 };
 
 }  // namespace fl

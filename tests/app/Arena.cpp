@@ -44,7 +44,7 @@ constexpr int kShotIgnores = (1 << kPlayerLayer) | (1 << kUILayer);
 
 class Builder {
 public:
-    Builder(World& world, const ArenaSpec& spec) : world_(world), spec_(spec) {}
+    Builder(World& world, const ArenaSpec& layout) : world_(world), layout_(layout) {}
 
     void Build() {
         LayerMask::SetLayerName(kPlayerLayer, "Player");
@@ -66,7 +66,7 @@ public:
         BuildScreens();
 
         GameManager::Chapters chapter;
-        for (size_t l = 0; l < spec_.levels.size(); ++l) chapter.levels.push_back(BuildLevel(spec_.levels[l], static_cast<int>(l)));
+        for (size_t l = 0; l < layout_.levels.size(); ++l) chapter.levels.push_back(BuildLevel(layout_.levels[l], static_cast<int>(l)));
         gm_->chapters.push_back(std::move(chapter));
     }
 
@@ -116,7 +116,7 @@ private:
         spine->transform().localPosition({0, 1.2f, 0});
         animator->BindBone(HumanBodyBones::Spine, &spine->transform());
         auto* health = player->AddComponent<PlayerHealth>();
-        health->health = health->maxHealth = spec_.playerHealth;
+        health->health = health->maxHealth = layout_.playerHealth;
 
         auto* c = player->AddComponent<ThirdPersonController>();
         c->playerWeaponType = WeaponType::Pistol;
@@ -150,8 +150,8 @@ private:
         auto record = std::make_shared<GunData>();
         record->gunName = "arena pistol";
         record->gunLevels = {1};
-        record->magazineSize = {spec_.magazine};
-        record->gunDamage = {spec_.gunDamage};
+        record->magazineSize = {layout_.magazine};
+        record->gunDamage = {layout_.gunDamage};
         record->accuracyAndZoom = {1};
         record->costToUpgrade = {0};
         c->gunData = {record};
@@ -216,14 +216,14 @@ private:
         gm_->loadingPanel = loading;
     }
 
-    GameManager::Levels BuildLevel(const ArenaLevel& spec, int index) {
+    GameManager::Levels BuildLevel(const ArenaLevel& layout, int index) {
         const std::string name = "Level" + std::to_string(index + 1);
         GameManager::Levels level;
         level.levelObject = world_.CreateGameObject(name);
         GameObject* start = world_.CreateGameObject(name + "/Start", &level.levelObject->transform());
         level.startingPosPlayer1 = &start->transform();
         level.defaultFOV = 60;
-        for (size_t w = 0; w < spec.waves.size(); ++w) {
+        for (size_t w = 0; w < layout.waves.size(); ++w) {
             GameManager::Waves wave;
             wave.playerType = WeaponType::Pistol;
             wave.showPlayer = PlayerMovementType::Pistol;
@@ -231,7 +231,7 @@ private:
             wave.inCoverByDefault = true;
             wave.showControls = true;
             wave.nextWaveDelayTime = 1;
-            wave.noOfEnemies = static_cast<int>(spec.waves[w].enemies.size());
+            wave.noOfEnemies = static_cast<int>(layout.waves[w].enemies.size());
             mission::CameraAnglesForPlayer angles;
             angles.playerType = WeaponType::Pistol;
             angles.startAngle = Quaternion::identity;
@@ -242,9 +242,9 @@ private:
             wave.cameraAngles = {angles};
             GameObject* waveObject = world_.CreateGameObject(name + "/Wave" + std::to_string(w + 1), &level.levelObject->transform());
             wave.waveObject = waveObject;
-            for (size_t e = 0; e < spec.waves[w].enemies.size(); ++e)
+            for (size_t e = 0; e < layout.waves[w].enemies.size(); ++e)
                 BuildEnemy(name + "/Wave" + std::to_string(w + 1) + "/Enemy" + std::to_string(e + 1), *waveObject,
-                           spec.waves[w].enemies[e]);
+                           layout.waves[w].enemies[e]);
             level.waves.push_back(std::move(wave));
         }
         return level;
@@ -257,13 +257,13 @@ private:
         go->AddComponent<Animator>();
         go->AddComponent<AudioSource>()->playOnAwake = false;
         auto* health = go->AddComponent<EnemyHealth>();
-        health->health = health->maxHealth = spec_.enemyHealth;
+        health->health = health->maxHealth = layout_.enemyHealth;
         auto* ai = go->AddComponent<EnemyAI>();
         ai->bulletLayers = (1 << kPlayerLayer) | 1;
         ai->gunInaccuracy = 0;
-        ai->defaultDamageValue = spec_.enemyDamage;
-        ai->shootInterval = spec_.enemyShootInterval;
-        ai->killReward = spec_.killReward;
+        ai->defaultDamageValue = layout_.enemyDamage;
+        ai->shootInterval = layout_.enemyShootInterval;
+        ai->killReward = layout_.killReward;
         auto part = [&](const std::string& part, BodyParts kind, Vector3 local, float radius) {
             GameObject* p = world_.CreateGameObject(name + "/" + part, &go->transform());
             p->transform().localPosition(local);
@@ -284,7 +284,7 @@ private:
     }
 
     World& world_;
-    const ArenaSpec& spec_;
+    const ArenaSpec& layout_;
     GameManager* gm_ = nullptr;
     ThirdPersonController* player_ = nullptr;
 };
@@ -292,17 +292,17 @@ private:
 }  // namespace
 
 ArenaSpec DefaultArena() {
-    ArenaSpec spec;
-    spec.levels = {
+    ArenaSpec layout;
+    layout.levels = {
         ArenaLevel{{ArenaWave{{{-2, 0, 14}, {3, 0, 16}}}, ArenaWave{{{-8, 0, 12}}}}},
         ArenaLevel{{ArenaWave{{{4, 0, 13}}}, ArenaWave{{{-5, 0, 15}, {9, 0, 14}}}}},
     };
-    return spec;
+    return layout;
 }
 
-app::SceneRegistrar ArenaScenes(ArenaSpec spec) {
-    return [spec](World& world, const ContentPaths&, std::string&) {
-        world.scenes().Register("Arena", [spec](World& w) { Builder(w, spec).Build(); });
+app::SceneRegistrar ArenaScenes(ArenaSpec layout) {
+    return [layout](World& world, const ContentPaths&, std::string&) {
+        world.scenes().Register("Arena", [layout](World& w) { Builder(w, layout).Build(); });
         return true;
     };
 }

@@ -37,6 +37,6 @@ struct ArenaSpec {
 ArenaSpec DefaultArena();
 
 // Registers the arena as scene "Arena".
-app::SceneRegistrar ArenaScenes(ArenaSpec spec);
+app::SceneRegistrar ArenaScenes(ArenaSpec layout);
 
 }  // namespace fl::app_test

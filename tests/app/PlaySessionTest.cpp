@@ -63,11 +63,11 @@ TEST_F(ArenaRunTest, AtLowSkillTheAutopilotLosesSeesTheFailScreenAndRetries) {
         auto store = PreferencesStore::Open(*options.dataDir);
         store->SetInt(GlobalValue::CurrentLevelString, 1);
     }
-    ArenaSpec spec = DefaultArena();
-    spec.enemyDamage = 20;
+    ArenaSpec layout = DefaultArena();
+    layout.enemyDamage = 20;
     options.levels = 2;
     options.skill = app::AutopilotSkill::Low();
-    const app::PlayResult r = Play(ArenaScenes(spec));
+    const app::PlayResult r = Play(ArenaScenes(layout));
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     EXPECT_EQ(r.summary.lost, 2);
     EXPECT_EQ(r.summary.won, 0);
@@ -88,10 +88,10 @@ TEST_F(ArenaRunTest, TheDefaultSkillWinsWhereTheLowOneLoses) {
         auto store = PreferencesStore::Open(*options.dataDir);
         store->SetInt(GlobalValue::CurrentLevelString, 1);
     }
-    ArenaSpec spec = DefaultArena();
-    spec.enemyDamage = 20;
+    ArenaSpec layout = DefaultArena();
+    layout.enemyDamage = 20;
     options.levels = 1;
-    const app::PlayResult r = Play(ArenaScenes(spec));
+    const app::PlayResult r = Play(ArenaScenes(layout));
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     EXPECT_EQ(r.summary.won, 1);
     EXPECT_GE(r.summary.autopilot.hits, 6) << "two hits for each of the level's three enemies";

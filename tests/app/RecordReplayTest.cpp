@@ -30,7 +30,7 @@ protected:
         app::PlayOptions replay = options;
         replay.dataDir.reset();
         replay.replay = file;
-        app::PlaySession session(replay, ArenaScenes(spec));
+        app::PlaySession session(replay, ArenaScenes(layout));
         std::ostringstream out;
         app::PlayResult r = session.Run(out);
         std::filesystem::remove_all(r.summary.dataFolder);  // the replay's own temporary folder
@@ -38,14 +38,14 @@ protected:
     }
 
     std::filesystem::path recording;
-    ArenaSpec spec = DefaultArena();
+    ArenaSpec layout = DefaultArena();
 };
 
 TEST_F(RecordReplayTest, TheReplayEndsInTheRecordedStateAndAnotherSeedDoesNot) {
-    spec.enemyDamage = 10;
+    layout.enemyDamage = 10;
     options.levels = 2;
     options.record = recording;
-    const app::PlayResult recorded = Play(ArenaScenes(spec));
+    const app::PlayResult recorded = Play(ArenaScenes(layout));
     ASSERT_EQ(recorded.exitCode, kExitOk) << recorded.error;
     ASSERT_FALSE(recorded.summary.worldHash.empty());
 
@@ -71,7 +71,7 @@ TEST_F(RecordReplayTest, TheReplayEndsInTheRecordedStateAndAnotherSeedDoesNot) {
         store->SetInt(GlobalValue::CurrentLevelString, 1);
         store->SetInt(GlobalValue::TotalCoinsString, 50);
     }
-    const app::PlayResult reseeded = Play(ArenaScenes(spec));
+    const app::PlayResult reseeded = Play(ArenaScenes(layout));
     ASSERT_EQ(reseeded.exitCode, kExitOk) << reseeded.error;
     EXPECT_NE(reseeded.summary.worldHash, recorded.summary.worldHash);
 }
@@ -79,7 +79,7 @@ TEST_F(RecordReplayTest, TheReplayEndsInTheRecordedStateAndAnotherSeedDoesNot) {
 TEST_F(RecordReplayTest, AReplayThatPartsWaysWithItsRecordingSaysSo) {
     options.levels = 1;
     options.record = recording;
-    ASSERT_EQ(Play(ArenaScenes(spec)).exitCode, kExitOk);
+    ASSERT_EQ(Play(ArenaScenes(layout)).exitCode, kExitOk);
     // The same header and end, without the player's touches.
     std::ifstream in(recording);
     const auto stripped = folder / "stripped.recording";
@@ -106,7 +106,7 @@ TEST_F(RecordReplayTest, ARecordingKeepsWhatTheRunStartedFrom) {
     options.record = recording;
     options.seed = 77;
     options.device = "low";
-    ASSERT_EQ(Play(ArenaScenes(spec)).exitCode, kExitOk);
+    ASSERT_EQ(Play(ArenaScenes(layout)).exitCode, kExitOk);
     std::string error;
     const auto r = app::Recording::Read(recording, error);
     ASSERT_TRUE(r) << error;

@@ -62,10 +62,10 @@ TEST_F(RunFailureTest, AGameLoopThatThrowsStopsTheRun) {
 }
 
 TEST_F(RunFailureTest, ALevelThatNeverEndsIsReportedAsStuck) {
-    ArenaSpec spec = DefaultArena();
-    spec.levels[0].waves[0].enemies.clear();  // a wave of no enemies has no last kill
+    ArenaSpec layout = DefaultArena();
+    layout.levels[0].waves[0].enemies.clear();  // a wave of no enemies has no last kill
     options.maxLevelSeconds = 20;
-    const app::PlayResult r = Play(ArenaScenes(spec));
+    const app::PlayResult r = Play(ArenaScenes(layout));
     EXPECT_EQ(r.exitCode, app::kExitCrash);
     EXPECT_THAT(r.error, HasSubstr("the level has not ended after 20 s of play"));
     EXPECT_EQ(r.summary.levelsPlayed, 0);
