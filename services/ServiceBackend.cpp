@@ -1,4 +1,5 @@
 #include "services/ServiceBackend.h"
+#include "engine/core/JsonPointer.h"
 
 #include <fstream>
 #include <sstream>
@@ -35,18 +36,7 @@ std::optional<FetchOutcome> ParseOutcome(std::string_view name) {
     return std::nullopt;
 }
 
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
+std::string PointerToken(std::string_view key) { return JsonPointerToken(key); }
 
 std::string Shown(const Json& value) {
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -1,4 +1,5 @@
 #include "engine/core/AssetCatalog.h"
+#include "engine/core/JsonPointer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,19 +12,7 @@
 namespace fl {
 
 namespace {
-// JSON pointer escaping of one reference token.
-std::string Escape(std::string_view token) {
-    std::string out;
-    for (char c : token) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
+std::string Escape(std::string_view token) { return JsonPointerToken(token); }
 }  // namespace
 
 // ---------------------------------------------------------------- records

@@ -1,4 +1,5 @@
 #include "game/monetization/AdsSetting.h"
+#include "engine/core/JsonPointer.h"
 
 #include <cmath>
 #include <fstream>
@@ -110,15 +111,7 @@ private:
 };
 
 // A key as one JSON pointer token ('~' and '/' escaped).
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
+std::string PointerToken(std::string_view key) { return JsonPointerToken(key); }
 
 bool LooksLikeSdkKey(const std::string& key) {
     if (key.size() != 86) return false;

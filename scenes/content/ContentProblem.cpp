@@ -1,4 +1,5 @@
 #include "scenes/content/ContentProblem.h"
+#include "engine/core/JsonPointer.h"
 
 #include "engine/core/Log.h"
 
@@ -16,15 +17,6 @@ void ContentProblems::Append(const std::vector<ContentProblem>& more) {
     list_.insert(list_.end(), more.begin(), more.end());
 }
 
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    out.reserve(key.size());
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
+std::string PointerToken(std::string_view key) { return JsonPointerToken(key); }
 
 }  // namespace fl

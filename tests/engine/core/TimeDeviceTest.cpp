@@ -62,3 +62,18 @@ TEST(DeviceTest, ProfilesAndFiles) {
 
 }  // namespace
 }  // namespace fl::test
+
+#include "engine/core/JsonPointer.h"
+
+namespace fl::test {
+namespace {
+
+TEST(JsonPointerTest, TokensEscapeTildeAndSlash) {
+    EXPECT_EQ(JsonPointerToken("plain"), "plain");
+    EXPECT_EQ(JsonPointerToken("a/b~c"), "a~1b~0c");
+    EXPECT_EQ(JsonPointerToken("~1"), "~01") << "escaped text is escaped again, not read back";
+    EXPECT_EQ(JsonPointerToken(""), "");
+}
+
+}  // namespace
+}  // namespace fl::test
