@@ -4,41 +4,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/kits/TweenDriver.h"
 #include "engine/kits/TweenSystem.h"
 
 namespace fl {
 
-namespace {
+using tweens::PropertyDriver;
+using tweens::SystemOf;
 
-TweenSystem* SystemOf(const Object& target) {
-    World* world = target.GetWorld();
-    if (!FL_EXPECT(world, "Tween: tween objects that belong to a World (made by World::CreateGameObject)"))
-        return nullptr;
-    return &world->GetSystem<TweenSystem>();
-}
+namespace {
 
 TweenSystem* CurrentSystem() {
     World* world = World::Current();
     if (!FL_EXPECT(world, "Tween: a value tween needs a live World")) return nullptr;
     return &world->GetSystem<TweenSystem>();
-}
-
-// A driver over one property of a target held by a Ref: Get reads it, Set writes it, Mix
-// blends start and end at an eased fraction, Offset makes a relative end from the start.
-template <class Target, class T, class Get, class Set, class Mix, class Offset>
-TweenDriver PropertyDriver(Target& target, T to, Get get, Set set, Mix mix, Offset offset) {
-    return [ref = Ref<Target>(&target), from = T{}, to, get, set, mix, offset](TweenStep step, float eased) mutable {
-        Target* t = ref.get();
-        if (!t) return;
-        switch (step) {
-            case TweenStep::Startup: from = get(*t); break;
-            case TweenStep::StartupRelative:
-                from = get(*t);
-                to = offset(from, to);
-                break;
-            case TweenStep::Apply: set(*t, mix(from, to, eased)); break;
-        }
-    };
 }
 
 const auto kLerp3 = [](Vector3 a, Vector3 b, float t) { return Vector3::LerpUnclamped(a, b, t); };
