@@ -34,13 +34,6 @@ const char* TypeName(const json& v) {
 
 }  // namespace
 
-std::string Range::Describe() const {
-    const bool lo = std::isfinite(min), hi = std::isfinite(max);
-    if (lo && hi) return "a number in [" + Number(min) + ", " + Number(max) + "]";
-    if (lo) return "a number >= " + Number(min);
-    if (hi) return "a number <= " + Number(max);
-    return "a number";
-}
 
 bool JsonNode::ExpectObject(std::string_view what) const {
     if (value_->is_object()) return true;

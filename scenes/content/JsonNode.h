@@ -15,20 +15,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Design.h"
 #include "engine/math/Vector3.h"
 #include "scenes/content/ContentProblem.h"
 
 namespace fl::content {
 
-// An inclusive range of numbers.
-struct Range {
-    double min = -std::numeric_limits<double>::infinity();
-    double max = std::numeric_limits<double>::infinity();
-    std::string Describe() const;
-    bool Contains(double v) const { return v >= min && v <= max; }
-};
-inline Range AtLeast(double min) { return {min, std::numeric_limits<double>::infinity()}; }
-inline Range Between(double min, double max) { return {min, max}; }
+// Ranges are the design tables' own, so a table's bounds and a loader's read the same way.
+using design::AtLeast;
+using design::Between;
+using design::Range;
 
 template <class E>
 using EnumNames = std::span<const std::pair<std::string_view, E>>;
