@@ -5,8 +5,9 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "app/fieldline/DataDir.h"
-#include "app/fieldline/play/GameScenes.h"
+#include "app/host/ContentLocator.h"
+#include "app/host/DataDir.h"
+#include "app/host/GameScenes.h"
 #include "app/fieldline/play/PlaySession.h"
 
 namespace fl::app {
@@ -82,8 +83,10 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--skill", skill_, "Autopilot skill: default (wins the levels) or low (slow and shaky)")
         ->check(CLI::IsMember({"default", "low"}))
         ->capture_default_str();
-    content_ = FIELDLINE_CONTENT_DIR;
-    command_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory)->capture_default_str();
+    command_->add_option("--content", content_,
+                         std::string("Content folder (default: $") + kContentEnvironment +
+                             ", else the one installed beside the binary)")
+        ->check(CLI::ExistingDirectory);
     command_->add_option("--max-level-seconds", o.maxLevelSeconds, "Stop with an error when a level runs longer")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
@@ -104,12 +107,18 @@ PlayOptions PlayCommand::Resolve() const {
     if (!replay_.empty()) o.replay = replay_;
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
-    o.contentDir = content_;
     return o;
 }
 
 int PlayCommand::Run() {
-    const PlayOptions o = Resolve();
+    PlayOptions o = Resolve();
+    std::string error;
+    auto content = FindContent(ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
+    if (!content) {
+        std::cerr << "fieldline play: " << error << "\n";
+        return kExitSetup;
+    }
+    o.contentDir = *content;
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnFatalSignal);
     PlaySession session(o, RegisterGameScenes);
     const PlayResult result = session.Run(std::cout);

@@ -6,7 +6,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/fieldline/DataDir.h"
+#include "app/host/ContentLocator.h"
+#include "app/host/DataDir.h"
 #include "app/fieldline/ValidateCommand.h"
 #include "app/fieldline/PlayCommand.h"
 #include "engine/core/DeviceProfile.h"
@@ -27,9 +28,11 @@ int main(int argc, char** argv) {
         ->capture_default_str();
 
     auto* info = app.add_subcommand("info", "Print the resolved data folder and device profile");
-    std::string contentDir = FIELDLINE_CONTENT_DIR;
+    std::string contentDir;
     auto* validate = app.add_subcommand("validate", "Check every content file; print each problem with file and JSON pointer");
-    validate->add_option("--content", contentDir, "The content folder to check")->capture_default_str();
+    validate->add_option("--content", contentDir,
+                         std::string("The content folder to check (default: $") + fl::app::kContentEnvironment +
+                             ", else the one installed beside the binary)");
     auto play = fl::app::PlayCommand::Add(app);
     CLI11_PARSE(app, argc, argv);
     if (play->parsed()) return play->Run();
@@ -48,7 +51,17 @@ int main(int argc, char** argv) {
                   << profile.systemMemoryMB << " MB)\n";
         return EXIT_SUCCESS;
     }
-    if (validate->parsed()) return fl::app::RunValidate(contentDir, std::cout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (validate->parsed()) {
+        std::string error;
+        auto content = fl::app::FindContent(
+            fl::app::ProcessContentSearch(contentDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(contentDir)),
+            error);
+        if (!content) {
+            std::cerr << "fieldline validate: " << error << "\n";
+            return EXIT_FAILURE;
+        }
+        return fl::app::RunValidate(*content, std::cout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     std::cout << app.help();
     return EXIT_SUCCESS;
 }

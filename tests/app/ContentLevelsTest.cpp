@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/fieldline/play/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "engine/core/Log.h"
 #include "game/mission/GlobalValue.h"
 #include "scenes/content/GameContent.h"

@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/mission/level/GameManager.h"
-#include "app/fieldline/play/GameScenes.h"
+#include "app/host/GameScenes.h"
 #include "tests/app/Arena.h"
 #include "tests/app/RunFixture.h"
 

@@ -15,6 +15,7 @@
 //     beside the enemy the crosshair must be (the gun is not the camera);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
 // It never calls the game: everything it does arrives as input events.
+#include "app/host/InputSource.h"
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,12 +45,13 @@ struct AutopilotStats {
     int taps = 0;        // result-screen buttons
 };
 
-class Autopilot {
+class Autopilot : public InputSource {
 public:
     Autopilot(World& world, AutopilotSkill skill, uint64_t seed);
 
     // Call once before each frame is stepped.
     void Act();
+    void BeforeFrame() override { Act(); }
 
     const AutopilotSkill& skill() const { return skill_; }
     const AutopilotStats& stats() const { return stats_; }

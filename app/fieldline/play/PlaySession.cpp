@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/fieldline/DataDir.h"
+#include "app/host/DataDir.h"
 #include "app/fieldline/autopilot/Autopilot.h"
 #include "app/fieldline/play/Recording.h"
 #include "app/fieldline/play/StateDigest.h"
@@ -28,7 +28,6 @@ namespace fl::app {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // A scene that starts no level for this long leaves nothing to play.
 constexpr double kNoDirectorSeconds = 120;
 
@@ -94,8 +93,6 @@ std::map<std::string, ServiceCounts> CountServices(const TelemetryRecorder& tele
 struct Restore {
     AssertHandler previousAssert;
     ~Restore() {
-        PlayerPrefs::SetActiveStore(nullptr);
-        DataFiles::SetActiveInMemory();
         SetAssertHandler(std::move(previousAssert));
         Log::SetConsoleEnabled(true);
         Log::SetConsoleLevel(LogLevel::Info);
@@ -157,66 +154,48 @@ PlayResult PlaySession::Run(std::ostream& out) {
     if (options_.quiet) Log::SetConsoleEnabled(false);
     Log::SetConsoleLevel(LogLevel::Warning);  // the game's info lines would drown the report
 
-    std::shared_ptr<PreferencesStore> store = PreferencesStore::Open(*folder);
-    if (replay) {
-        // The recorded run's starting progress, so the replay plays the same levels.
-        for (const auto& [key, value] : replay->prefs)
-            if (!RestorePreference(*store, key, value)) Log::Warning("replay: preference " + key + " has no readable value '" + value + "'");
-        DataFiles files(*folder);
-        for (const auto& [name, content] : replay->files) files.Write(name, content);
-    }
-    PlayerPrefs::SetActiveStore(store);
-    DataFiles::SetActive(*folder);
-    if (!replay) {
-        header.prefs = store->Snapshot();
-        header.files = ReadDataFiles(*folder);
-    }
     const std::string contentHash = Hex(FolderHash(options_.contentDir));
     if (replay && !replay->contentHash.empty() && replay->contentHash != contentHash)
         Log::Warning("replay: the content differs from the recorded run's; the replay may part ways with it");
     header.contentHash = contentHash;
 
-    RecordingWriter writer;
-    if (options_.record && !writer.Open(*options_.record, header, error)) return fail(kExitSetup, error);
-    result.summary.recordingFile = options_.record ? options_.record->string()
-                                   : options_.replay ? options_.replay->string()
-                                                     : std::string();
-    result.summary.replay = replay.has_value();
-
-    // ---- the world ----
+    HostSetup setup;
+    setup.dataFolder = *folder;
+    setup.contentDir = options_.contentDir;
+    setup.device = header.device;
+    setup.seed = header.seed;
+    setup.backend = BackendOf(header.backend);
+    setup.scenes = registrar_;
+    setup.onStoreOpen = [&](PreferencesStore& store, const std::filesystem::path& dataFolder) {
+        if (replay) {
+            // The recorded run's starting progress, so the replay plays the same levels.
+            for (const auto& [key, value] : replay->prefs)
+                if (!RestorePreference(store, key, value))
+                    Log::Warning("replay: preference " + key + " has no readable value '" + value + "'");
+            DataFiles files(dataFolder);
+            for (const auto& [name, content] : replay->files) files.Write(name, content);
+        } else {
+            header.prefs = store.Snapshot();
+            header.files = ReadDataFiles(dataFolder);
+        }
+    };
+    // The session's contract handler outlives the host, so a violation while it closes is seen.
     std::string violation;
     restore.previousAssert = SetAssertHandler([&violation](std::string_view message, const char* file, int line) {
         if (violation.empty()) violation = std::string(message) + " [" + file + ":" + std::to_string(line) + "]";
         throw ContractViolation(std::string(message));
     });
+    Host host(std::move(setup));
+    World* world = nullptr;
 
-    auto world = std::make_unique<World>();
-    world->SetClock(std::make_unique<FixedClock>(kFrameSeconds));
-    world->random().InitState(header.seed);
-    world->application().device = header.device;
-    world->application().persistentDataPath = *folder;
-    ServicesSystem& services = world->GetSystem<ServicesSystem>();
-    services.Configure(BackendOf(header.backend));
-    services.SetSeed(header.seed);
-    services.telemetry().OpenFile(*folder);
-    world->GetSystem<PrefsCheckpoints>();
-    if (writer.isOpen()) world->input().SetRecorder([&writer](const InputEvent& e) { writer.Event(e); });
-
-    RunObserver observer(*world);
-    observer.SetLevelLimit(header.levels);
-    observer.onEvent = [&](const RunEvent& e) {
-        if (live) out << EventLine(e) << std::endl;
-    };
-
+    RecordingWriter writer;
+    std::unique_ptr<RunObserver> observerPtr;
     std::unique_ptr<Autopilot> autopilot;
-    if (replay) {
-        world->input().Scripted().Push(replay->events);
-    } else {
-        autopilot = std::make_unique<Autopilot>(*world, options_.skill, header.seed);
-    }
-
     const auto wallStart = std::chrono::steady_clock::now();
     auto finish = [&] {
+        if (!world || !observerPtr) return;
+        RunObserver& observer = *observerPtr;
+        ServicesSystem& services = host.services();
         result.summary.AddLevels(observer.results());
         result.summary.frames = world->frame();
         result.summary.simulatedSeconds = world->time().unscaledTime;
@@ -232,21 +211,34 @@ PlayResult PlaySession::Run(std::ostream& out) {
     };
 
     try {
-        if (!registrar_(*world, ContentPaths::At(options_.contentDir), error)) {
-            finish();
-            return fail(kExitContent, "the content cannot be played: " + error);
-        }
-        if (world->scenes().sceneCountInBuildSettings() == 0) {
-            finish();
-            return fail(kExitContent, "the content gives no scene to play");
-        }
-        world->scenes().LoadNow(0);
+        if (!host.Open(error)) return fail(kExitSetup, error);
+        world = &host.world();
+        observerPtr = std::make_unique<RunObserver>(*world);
+        observerPtr->SetLevelLimit(header.levels);
+        observerPtr->onEvent = [&](const RunEvent& e) {
+            if (live) out << EventLine(e) << std::endl;
+        };
+        if (options_.record && !writer.Open(*options_.record, header, error)) return fail(kExitSetup, error);
+        result.summary.recordingFile = options_.record ? options_.record->string()
+                                       : options_.replay ? options_.replay->string()
+                                                         : std::string();
+        result.summary.replay = replay.has_value();
+        if (writer.isOpen()) world->input().SetRecorder([&writer](const InputEvent& e) { writer.Event(e); });
+        if (replay)
+            world->input().Scripted().Push(replay->events);
+        else
+            autopilot = std::make_unique<Autopilot>(*world, options_.skill, header.seed);
+        RunObserver& observer = *observerPtr;
 
+        if (!host.LoadContent(error)) {
+            finish();
+            return fail(kExitContent, error);
+        }
+        host.Start();
         const double maxSeconds = header.levels * options_.maxLevelSeconds + kNoDirectorSeconds;
         while (observer.levelsEnded() < header.levels) {
             if (replay && replay->endFrame && world->frame() >= *replay->endFrame) break;
-            if (autopilot) autopilot->Act();
-            world->Step();
+            host.Step(autopilot.get());
             observer.AfterFrame();
             if (!observer.contentProblem().empty()) {
                 finish();
@@ -274,14 +266,14 @@ PlayResult PlaySession::Run(std::ostream& out) {
                 std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                               std::chrono::duration<double>(world->time().unscaledTime)));
         }
-        world->NotifyApplicationQuit();
+        host.Quit();
     } catch (const ContractViolation& e) {
         finish();
-        return fail(kExitContract, "contract violation at frame " + std::to_string(world->frame()) + ": " +
+        return fail(kExitContract, "contract violation at frame " + std::to_string(world ? world->frame() : 0) + ": " +
                                        (violation.empty() ? std::string(e.what()) : violation));
     } catch (const std::exception& e) {
         finish();
-        return fail(kExitCrash, "the game loop crashed at frame " + std::to_string(world->frame()) + ": " + e.what());
+        return fail(kExitCrash, "the game loop crashed at frame " + std::to_string(world ? world->frame() : 0) + ": " + e.what());
     }
     if (!violation.empty()) {
         finish();
@@ -290,7 +282,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
 
     finish();
     result.summary.worldHash = Hex(world->StateHash());
-    result.summary.prefsHash = Hex(PrefsHash(store->Snapshot()));
+    result.summary.prefsHash = Hex(PrefsHash(host.prefs().Snapshot()));
     writer.End(world->frame(), result.summary.worldHash, result.summary.prefsHash);
 
     if (replay && replay->endFrame) {
@@ -307,8 +299,6 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.replayVerdict = "the recording has no end line (its run did not finish); nothing to compare";
     }
 
-    world.reset();
-    store->Close();
     return result;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// One headless run of the game: sets up a World the way the phone would (device profile,
+// One headless run of the game: the host boots it the way the phone would (device profile,
 // persistent data folder with its preferences store and data files, the services' backend and
-// telemetry file, checkpoints of the store, a contract handler that stops the run), registers
-// the scenes, starts at the first scene of the build list, and steps the fixed 60 Hz clock
-// with the autopilot (or a recording) at the touch screen until the asked number of levels
-// has been played. What happens is reported by a RunObserver; nothing here calls the game.
+// telemetry file, the scenes), and the session adds what a headless run needs: a contract
+// handler that stops the run, the recording or replay, and the autopilot (or the recorded
+// input) at the touch screen on the fixed 60 Hz clock until the asked number of levels has
+// been played. What happens is reported by a RunObserver; nothing here calls the game.
 //
 // Until the menu scene exists, a level's end that asks for "Menu" ends that level's run and
 // the next level starts in a freshly loaded gameplay scene.
@@ -16,6 +16,7 @@
 #include "app/fieldline/play/PlayOptions.h"
 #include "app/fieldline/play/RunObserver.h"
 #include "app/fieldline/play/RunReport.h"
+#include "app/host/Host.h"
 #include "scenes/content/ContentPaths.h"
 
 namespace fl {
@@ -23,9 +24,6 @@ class World;
 }
 
 namespace fl::app {
-
-// Fills the build list; false with `error` set when the content cannot be read at all.
-using SceneRegistrar = std::function<bool(World&, const ContentPaths&, std::string& error)>;
 
 enum ExitCode : int {
     kExitOk = 0,

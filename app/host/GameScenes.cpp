@@ -1,4 +1,4 @@
-#include "app/fieldline/play/GameScenes.h"
+#include "app/host/GameScenes.h"
 
 #include "scenes/GameplayScene.h"
 

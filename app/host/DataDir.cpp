@@ -1,4 +1,4 @@
-#include "app/fieldline/DataDir.h"
+#include "app/host/DataDir.h"
 
 #include <cstdlib>
 #include <system_error>
