@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/engine/alloc_counter.h"
-#include "bench/game/GameplayBenchSupport.h"
+#include "bench/game/BenchSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/navigation/NavMeshSystem.h"

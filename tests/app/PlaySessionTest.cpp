@@ -7,10 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "game/mission/GlobalValue.h"
-#include "tests/app/Arena.h"
+#include "tests/scenarios/Arena.h"
 #include "tests/app/RunFixture.h"
 
 namespace fl::app_test {
+using namespace ::fl::scenarios;
 namespace {
 
 using app::kExitOk;

@@ -6,10 +6,11 @@
 
 #include "app/fieldline/play/Recording.h"
 #include "game/mission/GlobalValue.h"
-#include "tests/app/Arena.h"
+#include "tests/scenarios/Arena.h"
 #include "tests/app/RunFixture.h"
 
 namespace fl::app_test {
+using namespace ::fl::scenarios;
 namespace {
 
 using app::kExitOk;

@@ -11,10 +11,11 @@
 #include "engine/scene/SceneManager.h"
 #include "game/mission/level/GameManager.h"
 #include "app/host/GameScenes.h"
-#include "tests/app/Arena.h"
+#include "tests/scenarios/Arena.h"
 #include "tests/app/RunFixture.h"
 
 namespace fl::app_test {
+using namespace ::fl::scenarios;
 namespace {
 
 using ::testing::HasSubstr;

@@ -14,9 +14,11 @@
 #include "game/enemies/EnemyAI.h"
 #include "scenes/content/GameContent.h"
 #include "scenes/content/ValidateContent.h"
-#include "tests/scenes/SceneTestSupport.h"
+#include "game/mission/level/GameManager.h"
+#include "tests/scenarios/GameplayWorld.h"
 
 namespace fl::scene_test {
+using namespace ::fl::scenarios;
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,7 +168,7 @@ TEST(ContentFaultTolerance, AnInvalidEnemyIsLeftOutAndTheRestIsKept) {
     EXPECT_EQ(level.waves[1].enemies.size(), 2u);
     EXPECT_TRUE(log.Contains(kLevel1 + "#/waves/0/enemies/1/path/0"));
 
-    GameplayRun run(0, 0, copy.paths());
+    GameplayWorld run(0, 0, copy.paths());
     const auto brains = run.director().chapters[0].levels[0].waves[0].waveObject->GetComponentsInChildren<EnemyAI>(true);
     EXPECT_EQ(brains.size(), 1u);
 }

@@ -25,16 +25,18 @@
 #include "game/player/Sniper.h"
 #include "game/player/ThirdPersonController.h"
 #include "scenes/GameLayers.h"
-#include "tests/scenes/SceneTestSupport.h"
+#include "game/mission/level/GameManager.h"
+#include "tests/scenarios/GameplayWorld.h"
 
 namespace fl::scene_test {
+using namespace ::fl::scenarios;
 namespace {
 
 class EachLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     const int index = GetParam();
-    GameplayRun run(index);
+    GameplayWorld run(index);
     ASSERT_LT(index, run.levelCount());
     GameManager& g = run.director();
     const content::LevelData& data = run.levelData();

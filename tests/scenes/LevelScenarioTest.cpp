@@ -21,14 +21,16 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
 #include "scenes/GameplayScene.h"
-#include "tests/scenes/ScriptedPlayer.h"
-#include "tests/scenes/SceneTestSupport.h"
+#include "tests/scenarios/ScriptedPlayer.h"
+#include "game/mission/level/GameManager.h"
+#include "tests/scenarios/GameplayWorld.h"
 
 namespace fl::scene_test {
+using namespace ::fl::scenarios;
 namespace {
 
 // Where the run stands, for a failure message.
-std::string Describe(GameplayRun& run, const ScriptedPlayer& player) {
+std::string Describe(GameplayWorld& run, const ScriptedPlayer& player) {
     std::ostringstream out;
     GameManager* g = GameManager::Instance.get();
     if (!g) return "no director";
@@ -59,7 +61,7 @@ bool Played(World& world, const std::string& clip) {
 struct Scenario {
     int level;
     std::vector<std::string> props;  // shot when in sight
-    std::function<void(GameplayRun&)> check;
+    std::function<void(GameplayWorld&)> check;
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << "level index " << s.level; }
@@ -68,7 +70,7 @@ class LevelScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(LevelScenario, AScriptedPlayerWinsIt) {
     const Scenario& s = GetParam();
-    GameplayRun run(s.level);
+    GameplayWorld run(s.level);
     ASSERT_LT(s.level, run.levelCount());
     ScriptedPlayer player(run.world);
     player.propsToShoot = s.props;
@@ -90,17 +92,17 @@ TEST_P(LevelScenario, AScriptedPlayerWinsIt) {
     if (std::getenv("FIELDLINE_SCENARIO_TRACE")) std::cout << Describe(run, player) << "\n";
 }
 
-ThirdPersonController& Controller(GameplayRun& run, bool pistol) {
+ThirdPersonController& Controller(GameplayWorld& run, bool pistol) {
     return *(pistol ? run.director().player1 : run.director().player2)->GetComponent<ThirdPersonController>();
 }
 
 const std::vector<Scenario> kScenarios = {
-    {0, {}, [](GameplayRun& run) {
+    {0, {}, [](GameplayWorld& run) {
          // The MoveToNext zone sent player1 on at walking speed 3.
          EXPECT_FLOAT_EQ(Controller(run, true).velocity, 3);
          EXPECT_TRUE(Played(run.world, "vo_level01_briefing"));
      }},
-    {1, {}, [](GameplayRun& run) {
+    {1, {}, [](GameplayWorld& run) {
          // The rifle wave was player2's; the last wave, without movement, player1's from her cover.
          EXPECT_TRUE(run.director().player2->activeSelf());
          EXPECT_EQ(run.director().ActivePlayer(), run.director().player1.get());
@@ -108,7 +110,7 @@ const std::vector<Scenario> kScenarios = {
          EXPECT_NEAR(at.x, -6, 0.2f);
          EXPECT_NEAR(at.z, -12, 0.2f);
      }},
-    {2, {"lock", "security_camera"}, [](GameplayRun& run) {
+    {2, {"lock", "security_camera"}, [](GameplayWorld& run) {
          // The lock of wave 2 was shot and recorded; the barrel chain blew, sounding the car and
          // opening the door; the security camera was shot out.
          EXPECT_EQ(PlayerPrefs::GetInt(prefs::LockKey(2, 1)), 1);
@@ -124,11 +126,11 @@ const std::vector<Scenario> kScenarios = {
          EXPECT_EQ(camera->tag, "Untagged");
          EXPECT_FALSE(camera->GetComponentInChildren<Canvas>(true)->enabled());
      }},
-    {3, {}, [](GameplayRun& run) {
+    {3, {}, [](GameplayWorld& run) {
          // The help zone and each of the lieutenant's runs counted; it spoke on the way.
          EXPECT_TRUE(Played(run.world, "vo_miniboss_hit"));
      }},
-    {4, {}, [](GameplayRun& run) {
+    {4, {}, [](GameplayWorld& run) {
          // The commander taunted as its health fell.
          int taunts = 0;
          for (const char* t : {"vo_boss_taunt_1", "vo_boss_taunt_2", "vo_boss_taunt_3"}) taunts += Played(run.world, t);
@@ -142,7 +144,7 @@ const std::vector<Scenario> kScenarios = {
          ASSERT_NE(cut, nullptr);
          EXPECT_FALSE(cut->activeSelf());
      }},
-    {5, {}, [](GameplayRun& run) {
+    {5, {}, [](GameplayWorld& run) {
          // The bomb was defused: the timer stopped, the rope fell, the guards ran, player1 walked out.
          GameManager& g = run.director();
          EXPECT_FALSE(g.startBombTimer);
@@ -171,7 +173,7 @@ GameObject* ChildNamed(const GameObject& parent, const std::string& name) {
 // Standing still on the bomb level: the timer runs out, the bomb takes player1 and the fail
 // screen comes up; its retry button reloads the level from its first wave.
 TEST(LosingScenario, TheBombTimerRunsOutThenRetryRestartsTheLevel) {
-    GameplayRun run(5);
+    GameplayWorld run(5);
     ASSERT_TRUE(run.levelData().endingDifferent);
     ScriptedPlayer player(run.world);
     player.idle = true;
@@ -193,7 +195,7 @@ TEST(LosingScenario, TheBombTimerRunsOutThenRetryRestartsTheLevel) {
 
 // After a win the "No thanks" button pays the reward and leaves for the menu.
 TEST(LosingScenario, NoThanksAfterAWinPaysAndLeavesForTheMenu) {
-    GameplayRun run(0);
+    GameplayWorld run(0);
     ScriptedPlayer player(run.world);
     ASSERT_EQ(player.Play(120), Outcome::Won);
     const int reward = run.director().reward;

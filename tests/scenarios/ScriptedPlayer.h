@@ -18,7 +18,7 @@ class GameManager;
 class ThirdPersonController;
 }
 
-namespace fl::scene_test {
+namespace fl::scenarios {
 
 enum class Outcome { Running, Won, Lost };
 const char* ToString(Outcome outcome);
@@ -66,4 +66,4 @@ private:
     std::vector<std::string> log_;
 };
 
-}  // namespace fl::scene_test
+}  // namespace fl::scenarios

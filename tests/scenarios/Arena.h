@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fieldline/play/PlaySession.h"
+#include "app/host/Host.h"
 #include "engine/math/Vector3.h"
 
-namespace fl::app_test {
+namespace fl::scenarios {
 
 struct ArenaWave {
     std::vector<Vector3> enemies;  // where they stand (and take cover)
@@ -39,4 +39,4 @@ ArenaSpec DefaultArena();
 // Registers the arena as scene "Arena".
 app::SceneRegistrar ArenaScenes(ArenaSpec layout);
 
-}  // namespace fl::app_test
+}  // namespace fl::scenarios

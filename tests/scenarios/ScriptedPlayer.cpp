@@ -1,4 +1,4 @@
-#include "tests/scenes/ScriptedPlayer.h"
+#include "tests/scenarios/ScriptedPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
 
-namespace fl::scene_test {
+namespace fl::scenarios {
 
 namespace {
 
@@ -226,4 +226,4 @@ void ScriptedPlayer::Tick() {
     }
 }
 
-}  // namespace fl::scene_test
+}  // namespace fl::scenarios

@@ -1,4 +1,4 @@
-#include "tests/app/Arena.h"
+#include "tests/scenarios/Arena.h"
 
 #include <memory>
 
@@ -33,7 +33,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
 
-namespace fl::app_test {
+namespace fl::scenarios {
 
 namespace {
 
@@ -307,4 +307,4 @@ app::SceneRegistrar ArenaScenes(ArenaSpec layout) {
     };
 }
 
-}  // namespace fl::app_test
+}  // namespace fl::scenarios

@@ -1,10 +1,7 @@
-#include "bench/game/GameplayBenchSupport.h"
+#include "tests/scenarios/GameplayWorld.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <numeric>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +18,7 @@
 #include "game/player/Weapon.h"
 #include "scenes/GameplayScene.h"
 
-namespace fl::bench {
+namespace fl::scenarios {
 
 namespace {
 
@@ -56,7 +53,8 @@ json ArenaDocument(const ArenaOptions& o) {
     for (int i = 0; i < o.enemies; ++i) {
         const float x = -13.5f + 3.0f * static_cast<float>(i % kRowLength);
         const float z = 14.0f + 6.0f * static_cast<float>(i / kRowLength);
-        const std::string name = "e" + std::to_string(i + 1);
+        std::string name = "e";  // appended: GCC 12 warns falsely on "e" + std::string
+        name += std::to_string(i + 1);
         geometry.push_back(Crate(name + "_crate", x, z - 1.3f));
         points.push_back({{"name", name + "_cover"}, {"position", At(x, 0, z)}, {"rotation", At(0, 180, 0)}});
         points.push_back({{"name", name + "_a"}, {"position", At(x + 1, 0, z + 2)}});
@@ -154,6 +152,24 @@ GameplayWorld::GameplayWorld(std::shared_ptr<const content::GameContent> c) : co
     world.scenes().Register("Menu", [](World&) {});
 }
 
+GameplayWorld::GameplayWorld(int level, int chapter, const ContentPaths& paths) {
+    PlayerPrefs::SetActiveStore(nullptr);
+    content = RegisterGameScenes(world, paths);
+    world.scenes().Register("Menu", [](World&) {});
+    Load(chapter, level);
+}
+
+GameManager& GameplayWorld::director() const { return *GameManager::Instance; }
+
+const content::LevelData& GameplayWorld::levelData() const {
+    const GameManager& g = director();
+    return content->chapters.at(static_cast<size_t>(g.currentChapter)).levels.at(static_cast<size_t>(g.currentLevel));
+}
+
+int GameplayWorld::levelCount() const {
+    return content->chapters.empty() ? 0 : static_cast<int>(content->chapters.front().levels.size());
+}
+
 GameplayWorld::GameplayWorld(std::shared_ptr<const content::GameContent> c, int chapter, int level)
     : GameplayWorld(std::move(c)) {
     Load(chapter, level);
@@ -218,37 +234,4 @@ bool GameplayWorld::LevelOver() const {
     return (g->levelFail && g->levelFail->activeSelf()) || (g->levelComplete && g->levelComplete->activeSelf());
 }
 
-Summary Summarise(std::vector<double>& samples) {
-    Summary s;
-    if (samples.empty()) return s;
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double q) { return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1) + 0.5)]; };
-    s.median = at(0.5);
-    s.p90 = at(0.9);
-    s.max = samples.back();
-    s.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
-    return s;
-}
-
-size_t StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) != 0) continue;
-        std::istringstream value(line.substr(key.size()));
-        size_t kb = 0;
-        value >> kb;
-        return kb;
-    }
-    return 0;
-}
-
-bool ResetPeakRss() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return static_cast<bool>(out);
-}
-
-}  // namespace fl::bench
+}  // namespace fl::scenarios

@@ -1,9 +1,7 @@
 #pragma once
-// Shared set-up of the gameplay benchmarks: the shipped content, an arena level built in code
-// through the level loader (so it passes the same checks as a content file), a World with the
-// gameplay scene loaded at a chosen level, a thumb on the fire button, frame-time summaries
-// and the process's resident memory.
-#include <cstddef>
+// The gameplay scene as tests, benchmarks and demos drive it: the shipped content, an arena
+// level built in code through the level loader (so it passes the same checks as a content
+// file), a World with the gameplay scene loaded at a chosen level and a thumb on the fire button.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,10 +14,11 @@
 
 namespace fl {
 class EnemyAI;
+class GameManager;
 class ThirdPersonController;
 }  // namespace fl
 
-namespace fl::bench {
+namespace fl::scenarios {
 
 std::filesystem::path SourceDir();
 ContentPaths ShippedContent();
@@ -45,10 +44,14 @@ struct ArenaContent {
 ArenaContent LoadArena(const ArenaOptions& options);
 
 // One World with the game's scenes registered from `content` (as the game registers them),
-// over an empty progress store.
+// over an empty progress store. "Menu" is an empty stand-in so the exits that leave for it have
+// somewhere to go.
 class GameplayWorld {
 public:
     explicit GameplayWorld(std::shared_ptr<const content::GameContent> content);
+    // The content of `paths` registered as the game does, and the gameplay scene loaded at
+    // this level.
+    explicit GameplayWorld(int level, int chapter = 0, const ContentPaths& paths = ShippedContent());
     // ... and the gameplay scene loaded at this level.
     GameplayWorld(std::shared_ptr<const content::GameContent> content, int chapter, int level);
     ~GameplayWorld();
@@ -72,6 +75,12 @@ public:
         return done();
     }
 
+    GameManager& director() const;
+    // The content of the level being played.
+    const content::LevelData& levelData() const;
+    // Levels in the first chapter.
+    int levelCount() const;
+
     ThirdPersonController* Player() const;
     std::vector<EnemyAI*> Enemies() const;  // the living, enabled ones
     int ShootingEnemies() const;
@@ -86,15 +95,4 @@ private:
     bool fingerDown_ = false;
 };
 
-// Median, 90th percentile, mean and worst of a set of samples (sorted in place).
-struct Summary {
-    double median = 0, p90 = 0, mean = 0, max = 0;
-};
-Summary Summarise(std::vector<double>& samples);
-
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); 0 when it cannot be read.
-size_t StatusKb(const char* field);
-// Resets the kernel's peak resident size to the current one; false when not supported.
-bool ResetPeakRss();
-
-}  // namespace fl::bench
+}  // namespace fl::scenarios
