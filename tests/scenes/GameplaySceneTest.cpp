@@ -71,7 +71,7 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
             EXPECT_EQ(brain.isSniper, enemy.tuning.kind == content::EnemyKind::Sniper);
             EXPECT_EQ(brain.isBoss, static_cast<bool>(brain.secondCoverPoint));
             EXPECT_TRUE(brain.agent && brain.animator && brain.health && brain.weaponToDrop && brain.bulletSpawn);
-            EXPECT_FLOAT_EQ(brain.health->health, enemy.tuning.health);
+            EXPECT_FLOAT_EQ(brain.health->health, enemy.tuning.health.health);
             const auto parts = brain.gameObject().GetComponentsInChildren<BodyPartHit>(true);
             EXPECT_EQ(parts.size(), enemy.tuning.bodyParts.size());
             for (const BodyPartHit* part : parts) {
@@ -178,8 +178,8 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
         if (!enemy.active) continue;
         for (Transform* t : brains[e]->gameObject().GetComponentsInChildren<Transform>(true)) {
             const GameObject& part = t->gameObject();
-            if (part.name == "Helmet") EXPECT_EQ(part.activeSelf(), enemy.tuning.helmet);
-            if (part.name == "Vest") EXPECT_EQ(part.activeSelf(), enemy.tuning.vest);
+            if (part.name == "Helmet") EXPECT_EQ(part.activeSelf(), enemy.tuning.build.helmet);
+            if (part.name == "Vest") EXPECT_EQ(part.activeSelf(), enemy.tuning.build.vest);
             if (part.name == "Hat") EXPECT_FALSE(part.activeSelf());
         }
     }
