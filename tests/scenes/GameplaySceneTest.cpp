@@ -25,6 +25,7 @@
 #include "game/player/Sniper.h"
 #include "game/player/ThirdPersonController.h"
 #include "scenes/GameLayers.h"
+#include "tests/scenes/DesignCompare.h"
 #include "tests/scenes/SceneTestSupport.h"
 
 namespace fl::scene_test {
@@ -72,6 +73,13 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
             EXPECT_EQ(brain.isBoss, static_cast<bool>(brain.secondCoverPoint));
             EXPECT_TRUE(brain.agent && brain.animator && brain.health && brain.weaponToDrop && brain.bulletSpawn);
             EXPECT_FLOAT_EQ(brain.health->health, enemy.tuning.health.health);
+            // The components hold the loaded records, references resolved.
+            EXPECT_EQ(Differences<EnemyAIDesign>(brain, enemy.tuning.ai), Keys{});
+            EXPECT_EQ(Differences<BaseCustomAIDesign>(brain, enemy.tuning.baseAI), Keys{});
+            EXPECT_EQ(Differences<GlobalHealthDesign>(*brain.health, enemy.tuning.health), Keys{});
+            EXPECT_EQ(Differences(brain.agent->design(), enemy.tuning.agent), Keys{});
+            EXPECT_EQ(static_cast<bool>(brain.ShootClip), !enemy.tuning.ai.ShootClip.name.empty());
+            EXPECT_EQ(static_cast<bool>(brain.deadMat), !enemy.tuning.baseAI.deadMat.name.empty());
             const auto parts = brain.gameObject().GetComponentsInChildren<BodyPartHit>(true);
             EXPECT_EQ(parts.size(), enemy.tuning.bodyParts.size());
             for (const BodyPartHit* part : parts) {
