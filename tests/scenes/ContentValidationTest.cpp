@@ -141,6 +141,17 @@ const Fault kFaults[] = {
          c.Edit("enemies/archetypes.json", [](json& d) { d["archetypes"]["boss"]["maxHealth"] = 100000; });
      },
      "enemies/archetypes.json", "/archetypes/boss/health", "maxHealth / 1.33"},
+    {"BadPlayerValue",
+     [](const ContentCopy& c) { c.Edit("levels/gameplay.json", [](json& d) { d["player2"]["velocity"] = 0; }); },
+     "levels/gameplay.json", "/player2/velocity", "a number in [0.1, 50]"},
+    {"BadWeaponValue",
+     [](const ContentCopy& c) { c.Edit("levels/gameplay.json", [](json& d) { d["sniper"]["aimFOV"] = 180; }); },
+     "levels/gameplay.json", "/sniper/aimFOV", "a number in [1, 179]"},
+    {"CrosshairFrameOfAnotherKind",
+     [](const ContentCopy& c) {
+         c.Edit("levels/gameplay.json", [](json& d) { d["crosshair"]["idleStates"][1] = "mat_ground"; });
+     },
+     "levels/gameplay.json", "/crosshair/idleStates/1", "is a material"},
     {"FaceSkinsNotParallel",
      [](const ContentCopy& c) { c.Edit("levels/gameplay.json", [](json& d) { d["director"]["textureForFace"].erase(0); }); },
      "levels/gameplay.json", "/director/textureForFace", "one face texture per entry of textures"},

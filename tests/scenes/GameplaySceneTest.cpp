@@ -106,6 +106,16 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
         EXPECT_NE(player->GetComponent<PlayerHealth>(), nullptr);
         EXPECT_NE(player->GetComponent<Rigidbody>(), nullptr);
         EXPECT_TRUE(c->agent && c->cameraTarget && c->lookAtTarget && c->shootOrigin && c->virtualCamera);
+        // The components hold the loaded records, references resolved.
+        const bool pistols = type == WeaponType::Pistol;
+        const content::PlayerContent& authored = pistols ? run.content->gameplay.player1 : run.content->gameplay.player2;
+        EXPECT_EQ(Differences<ThirdPersonControllerDesign>(*c, authored.controller), Keys{});
+        const auto* health = player->GetComponent<PlayerHealth>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(Differences<GlobalHealthDesign>(*health, authored.health), Keys{});
+        EXPECT_EQ(Differences<PlayerHealthDesign>(*health, authored.playerHealth), Keys{});
+        EXPECT_FLOAT_EQ(c->agent->stoppingDistance(), authored.build.stoppingDistance);
+        const WeaponDesign& gun = pistols ? run.content->gameplay.pistol : run.content->gameplay.sniper;
         const auto& guns = type == WeaponType::Pistol ? run.content->guns.pistols : run.content->guns.snipers;
         ASSERT_EQ(c->gunData.size(), guns.size());
         const size_t weapons = type == WeaponType::Pistol ? c->pistol.size() : c->sniper.size();
@@ -115,6 +125,8 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
                                                               : static_cast<const Weapon*>(c->sniper[i].get());
             EXPECT_EQ(weapon->gunDetails, guns[i]);
             EXPECT_EQ(weapon->weaponName, guns[i]->gunName);
+            EXPECT_EQ(Differences<WeaponDesign>(*weapon, gun), Keys{});
+            EXPECT_TRUE(weapon->shotClip && weapon->reloadClip);
         }
         // Trigger zones are never what a shot or the aim ray stops at.
         for (int zoneLayer : {layers::kCover, layers::kZones}) {
@@ -159,7 +171,11 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     EXPECT_TRUE(g.rewardText && g.killsText && g.headShotsText && g.levelProgressParent);
     EXPECT_TRUE(static_cast<bool>(g.levelProgressTemplate));
     EXPECT_EQ(g.coinParent->transform().childCount(), run.content->gameplay.director.coinIcons);
-    EXPECT_TRUE(CrosshairController::Instance);
+    ASSERT_TRUE(CrosshairController::Instance);
+    const CrosshairController& crosshair = *CrosshairController::Instance;
+    EXPECT_EQ(Differences<CrosshairControllerDesign>(crosshair, run.content->gameplay.crosshair.frames), Keys{});
+    EXPECT_EQ(crosshair.idleStates.size(), run.content->gameplay.crosshair.frames.idleStates.size());
+    for (const auto& frame : crosshair.shootingAddOns) EXPECT_TRUE(frame);
     EXPECT_FALSE(g.textures.empty());
     EXPECT_EQ(g.textures.size(), g.textureForFace.size());
 
