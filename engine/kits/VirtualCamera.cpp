@@ -20,6 +20,18 @@ float Damp(float gap, float dampTime, float deltaTime) {
 
 }  // namespace
 
+design::Table<ThirdPersonFollow> ThirdPersonFollow::Fields() {
+    using D = ThirdPersonFollow;
+    static const design::Field<D> fields[] = {
+        {"damping", &D::damping},
+        {"shoulderOffset", &D::shoulderOffset},
+        {"verticalArmLength", &D::verticalArmLength, design::Between(-10, 10)},
+        {"cameraSide", &D::cameraSide, design::Between(0, 1)},
+        {"cameraDistance", &D::cameraDistance, design::Between(0, 50)},
+    };
+    return fields;
+}
+
 void VirtualCamera::UpdateThirdPersonFollow(Transform& target, float deltaTime) {
     const ThirdPersonFollow& f = thirdPersonFollow;
     const Vector3 targetPosition = target.position();

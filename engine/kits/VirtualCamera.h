@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Design.h"
 #include "engine/core/Ref.h"
 #include "engine/kits/CameraState.h"
 
@@ -28,6 +29,8 @@ struct ThirdPersonFollow {
     float cameraSide = 1;
     // Behind the hand, along the target's forward.
     float cameraDistance = 2;
+
+    static design::Table<ThirdPersonFollow> Fields();
 };
 
 class VirtualCamera : public Behaviour {

@@ -26,19 +26,27 @@ bool Accept(const NavMeshAgent& agent, const char* name, float value, float& fie
 
 }  // namespace
 
-void NavMeshAgent::speed(float v) { Accept(*this, "speed", v, speed_); }
-void NavMeshAgent::acceleration(float v) { Accept(*this, "acceleration", v, acceleration_); }
-void NavMeshAgent::angularSpeed(float v) { Accept(*this, "angularSpeed", v, angularSpeed_); }
-void NavMeshAgent::stoppingDistance(float v) { Accept(*this, "stoppingDistance", v, stoppingDistance_); }
+void NavMeshAgent::speed(float v) { Accept(*this, "speed", v, design_.speed); }
+void NavMeshAgent::acceleration(float v) { Accept(*this, "acceleration", v, design_.acceleration); }
+void NavMeshAgent::angularSpeed(float v) { Accept(*this, "angularSpeed", v, design_.angularSpeed); }
+void NavMeshAgent::stoppingDistance(float v) { Accept(*this, "stoppingDistance", v, design_.stoppingDistance); }
 
 void NavMeshAgent::baseOffset(float v) {
     if (!std::isfinite(v)) {
         Log::Error("NavMeshAgent on '" + std::string(GetName()) + "': baseOffset " + FormatNumber(v) +
-                       " must be a number; keeping " + FormatNumber(baseOffset_),
+                       " must be a number; keeping " + FormatNumber(design_.baseOffset),
                    this);
         return;
     }
-    baseOffset_ = v;
+    design_.baseOffset = v;
+}
+
+void NavMeshAgent::design(const NavMeshAgentDesign& d) {
+    speed(d.speed);
+    acceleration(d.acceleration);
+    angularSpeed(d.angularSpeed);
+    stoppingDistance(d.stoppingDistance);
+    baseOffset(d.baseOffset);
 }
 
 void NavMeshAgent::isStopped(bool value) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/navigation/NavMeshAgentDesign.h"
 #include "engine/navigation/NavPathStatus.h"
 
 namespace fl {
@@ -18,16 +19,19 @@ class NavMeshSystem;
 class NavMeshAgent : public Behaviour {
 public:
     // ---- steering (refused with a logged error when negative or not a number) ----
-    float speed() const { return speed_; }  // top speed, m/s
+    float speed() const { return design_.speed; }  // top speed, m/s
     void speed(float metresPerSecond);
-    float acceleration() const { return acceleration_; }  // m/s², also the braking rate
+    float acceleration() const { return design_.acceleration; }  // m/s², also the braking rate
     void acceleration(float metresPerSecondSquared);
-    float angularSpeed() const { return angularSpeed_; }  // degrees/s turning (upright) toward the velocity
+    float angularSpeed() const { return design_.angularSpeed; }  // degrees/s turning (upright) toward the velocity
     void angularSpeed(float degreesPerSecond);
-    float stoppingDistance() const { return stoppingDistance_; }  // stops this far from the end
+    float stoppingDistance() const { return design_.stoppingDistance; }  // stops this far from the end
     void stoppingDistance(float metres);
-    float baseOffset() const { return baseOffset_; }  // the transform sits this far above the mesh
+    float baseOffset() const { return design_.baseOffset; }  // the transform sits this far above the mesh
     void baseOffset(float metres);
+    const NavMeshAgentDesign& design() const { return design_; }
+    // Every value through its setter above, so a bad one is refused the same way.
+    void design(const NavMeshAgentDesign& d);
     bool updatePosition() const { return updatePosition_; }
     void updatePosition(bool value) { updatePosition_ = value; }
     bool updateRotation() const { return updateRotation_; }
@@ -67,11 +71,7 @@ private:
     void ClearPathState();
     bool Registered() const { return system_ != nullptr; }
 
-    float speed_ = 3.5f;
-    float acceleration_ = 8.0f;
-    float angularSpeed_ = 120.0f;
-    float stoppingDistance_ = 0.0f;
-    float baseOffset_ = 0.0f;
+    NavMeshAgentDesign design_;
     bool updatePosition_ = true;
     bool updateRotation_ = true;
     bool isStopped_ = false;

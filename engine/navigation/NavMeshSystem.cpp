@@ -136,7 +136,7 @@ bool NavMeshSystem::Bake() {
     std::vector<Resume> resume;
     resume.reserve(agents_.size());
     for (NavMeshAgent* a : agents_) {
-        const Vector3 at = a->onMesh_ ? a->position_ : a->transform().position() - Vector3::up * a->baseOffset_;
+        const Vector3 at = a->onMesh_ ? a->position_ : a->transform().position() - Vector3::up * a->design_.baseOffset;
         resume.push_back({a, at, a->hasPath_, a->destination_});
     }
     Clear();
@@ -239,7 +239,7 @@ void NavMeshSystem::Register(NavMeshAgent& agent) {
     agents_.push_back(&agent);
     agentSlots_.push_back(impl_->slots[index].get());
     // Agents enabled while a scene is still being built wait for its bake, quietly.
-    Place(agent, agent.transform().position() - Vector3::up * agent.baseOffset_, hasNavMesh());
+    Place(agent, agent.transform().position() - Vector3::up * agent.design_.baseOffset, hasNavMesh());
 }
 
 void NavMeshSystem::Unregister(NavMeshAgent& agent) {
@@ -391,14 +391,14 @@ void NavMeshSystem::Advance(NavMeshAgent& agent, AgentSlot& slot, float dt) {
     if (walking) {
         toCorner = ToVector(slot.corners) - pos;
         distToCorner = toCorner.magnitude();
-        brakeRoom = distToCorner + slot.tail[0] - std::max(0.0f, agent.stoppingDistance_ - kArrivalSlack);
-        if (brakeRoom > 0) cap = std::min(agent.speed_, std::sqrt(2 * agent.acceleration_ * brakeRoom));
+        brakeRoom = distToCorner + slot.tail[0] - std::max(0.0f, agent.design_.stoppingDistance - kArrivalSlack);
+        if (brakeRoom > 0) cap = std::min(agent.design_.speed, std::sqrt(2 * agent.design_.acceleration * brakeRoom));
         if (distToCorner > 1e-6f) desired = toCorner * (cap / distToCorner);
     }
     if (agent.isStopped_ || (agent.hasPath_ && slot.cornerCount == 0)) {
         agent.velocity_ = Vector3::zero;  // held, or standing at the end of its path
     } else {
-        agent.velocity_ = Vector3::MoveTowards(agent.velocity_, desired, agent.acceleration_ * dt);
+        agent.velocity_ = Vector3::MoveTowards(agent.velocity_, desired, agent.design_.acceleration * dt);
         if (walking) agent.velocity_ = Vector3::ClampMagnitude(agent.velocity_, cap);
     }
 
@@ -418,7 +418,7 @@ void NavMeshSystem::Advance(NavMeshAgent& agent, AgentSlot& slot, float dt) {
     }
     Vector3 intended = pos + step;
     // The last centimetre to the end is not worth a frame of its own.
-    if (finalCorner && !arrived && agent.stoppingDistance_ < kArrivalSlack &&
+    if (finalCorner && !arrived && agent.design_.stoppingDistance < kArrivalSlack &&
         dtVdist2DSqr(&intended.x, slot.corners) <= kCornerReach * kCornerReach) {
         intended = ToVector(slot.corners);
         arrived = true;
@@ -457,7 +457,7 @@ void NavMeshSystem::WriteTransform(NavMeshAgent& agent, float dt, bool moved) {
     }
     bool wrote = false;
     if (agent.updatePosition_ && (moved || external)) {
-        t.position(agent.position_ + Vector3::up * agent.baseOffset_);
+        t.position(agent.position_ + Vector3::up * agent.design_.baseOffset);
         wrote = true;
     }
     // Upright turning about the vertical, toward the horizontal velocity. Once the heading
@@ -471,7 +471,7 @@ void NavMeshSystem::WriteTransform(NavMeshAgent& agent, float dt, bool moved) {
                              cross * cross <= 1e-8f * sqrSpeed * (sx * sx + sz * sz);
         if (!sameWay) {
             const float turn = Mathf::DeltaAngle(agent.yaw_, std::atan2(vx, vz) * Mathf::Rad2Deg);
-            const float maxTurn = agent.angularSpeed_ * dt;
+            const float maxTurn = agent.design_.angularSpeed * dt;
             agent.headingSettled_ = std::abs(turn) <= maxTurn;
             agent.settledX_ = vx;
             agent.settledZ_ = vz;

@@ -135,7 +135,7 @@ void BaseCustomAI::ChangeHealth() {
     if (rewardValue) killReward = static_cast<float>(rewardValue->value);
 }
 
-void BaseCustomAI::PlayRandomClip(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+void BaseCustomAI::PlayRandomClip(const std::vector<AssetRef<AudioClip>>& clips) {
     AudioSource* source = enemyAudioSource.get();
     World* world = World::Current();
     if (clips.empty() || !source || !world) return;

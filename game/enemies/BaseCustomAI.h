@@ -1,18 +1,17 @@
 #pragma once
 // What every ordinary enemy brain shares: who it fights, its own parts (agent, animator,
 // health, audio), what it drops and how it looks once dead, its coin reward and its hit
-// cries, and the alert it spreads to the enemies around it.
+// cries, and the alert it spreads to the enemies around it. The designer's values are its
+// BaseCustomAIDesign.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
+#include "game/enemies/BaseCustomAIDesign.h"
 
 namespace fl {
 
@@ -27,14 +26,13 @@ class SkinnedMeshRenderer;
 class Text;
 class Transform;
 
-class BaseCustomAI : public Behaviour {
+class BaseCustomAI : public Behaviour, public BaseCustomAIDesign {
 public:
     std::string playerTag = "Player";      // a shot ray must hit this tag to hurt the player
     std::vector<Ref<Transform>> pathPoints;  // patrol path; a mini-boss's run points
-    bool isBoss = false;                   // the scripted boss variant
+    // The enemy's kind, which the scene sets.
+    bool isBoss = false;  // the scripted boss variant
     bool isMiniBoss = false;
-    bool isAlerted = false;  // may be preset by the designer or the boss cut scene
-    bool isStopable = false;  // halts, idle, at its first patrol point
     bool isDead = false;
     Ref<GameObject> playerObject;  // the player fought
     Ref<NavMeshAgent> agent;
@@ -45,18 +43,11 @@ public:
     Ref<OffScreenIndicatorTarget> targetHud;
     Ref<Canvas> hudCanvas;  // small canvas over the enemy (bar, damage number)
     Ref<Text> damageTaken;  // first label under hudCanvas
-    std::shared_ptr<Material> deadMat;     // grey body
-    std::shared_ptr<Texture> deadFaceMat;  // grey face texture
     Ref<SkinnedMeshRenderer> forSkin;      // first skinned mesh under the enemy
     Ref<SkinnedMeshRenderer> forFace;      // optional: material 0 skin, 1 face
-    float killReward = 100;
     Ref<AudioSource> enemyAudioSource;
-    std::vector<std::shared_ptr<AudioClip>> DeadClip;
-    std::vector<std::shared_ptr<AudioClip>> GetMeleeHitClip;
     int headshots = 0;  // head hits since last enabled
-    int healthAddOn = 0;
-    float alertRadius = 70;
-    bool isSniper = false;
+    bool isSniper = false;  // the kind, too
 
     void Awake() override;
     void OnEnable() override;
@@ -76,7 +67,7 @@ public:
 protected:
     // A random clip of the list, one-shot on the enemy's own source; nothing when either is
     // missing.
-    void PlayRandomClip(const std::vector<std::shared_ptr<AudioClip>>& clips);
+    void PlayRandomClip(const std::vector<AssetRef<AudioClip>>& clips);
     // "sfxVolume", 0 when absent.
     static float SfxVolume();
 };

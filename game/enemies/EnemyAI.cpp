@@ -179,7 +179,7 @@ void EnemyAI::AlertEnemy() {
     currentState = State::TakingCover;
     if (isBoss && oneTimeVoiceover) {
         if (AudioSource* source = enemyAudioSource.get()) source->PlayOneShot(oneTimeVoiceover, SfxVolume());
-        oneTimeVoiceover.reset();
+        oneTimeVoiceover = AssetRef<AudioClip>{};
     }
 }
 
@@ -470,7 +470,7 @@ void EnemyAI::OnHit(float damageAmount, BodyParts bodyPart) {
 
     if (oneTimeVoiceover) {
         if (AudioSource* source = enemyAudioSource.get()) source->PlayOneShot(oneTimeVoiceover);
-        oneTimeVoiceover.reset();
+        oneTimeVoiceover = AssetRef<AudioClip>{};
     }
 
     AlertNearbyEnemies();
@@ -488,10 +488,10 @@ void EnemyAI::OnHit(float damageAmount, BodyParts bodyPart) {
     }
 }
 
-void EnemyAI::PlayTaunt(std::shared_ptr<AudioClip>& taunt) {
+void EnemyAI::PlayTaunt(AssetRef<AudioClip>& taunt) {
     if (!taunt) return;
     if (AudioSource* source = enemyAudioSource.get()) source->PlayOneShot(taunt, SfxVolume());
-    taunt.reset();
+    taunt = AssetRef<AudioClip>{};
 }
 
 void EnemyAI::CheckHealth(float damageAmount) {

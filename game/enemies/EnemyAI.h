@@ -2,7 +2,8 @@
 // The ordinary enemy brain: patrols, is alerted by the player's shots, by hits and by its
 // neighbours, walks into cover, waits, shoots bursts at the player and goes back to cover.
 // Mini-bosses run from point to point when hit; the boss variant switches between two cover
-// spots and taunts as its health falls. Hits arrive through BodyPartHit.
+// spots and taunts as its health falls. Hits arrive through BodyPartHit. The designer's
+// values are its EnemyAIDesign.
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/enemies/BaseCustomAI.h"
 #include "game/enemies/BodyParts.h"
+#include "game/enemies/EnemyAIDesign.h"
 #include "game/enemies/State.h"
 
 namespace fl {
@@ -24,7 +26,7 @@ namespace fl {
 class Collider;
 class Rigidbody;
 
-class EnemyAI : public BaseCustomAI {
+class EnemyAI : public BaseCustomAI, public EnemyAIDesign {
 public:
     using BulletPool = ObjectPool<Ref<GameObject>>;
 
@@ -36,38 +38,20 @@ public:
     Ref<Transform> secondCoverPoint;  // boss variant's other cover
     float coverTime = 1;  // replaced by 2 or 3 when created
     float inCoverTimer = 0;
-    float minShootDuration = 2;
-    float maxShootDuration = 5;
-    float shootInterval = 1;
-    float rotateSpeed = 5;
-    float shootingRange = 50;
-    float shootingCooldown = 2;
-    float gunInaccuracy = 1;
-    float defaultDamageValue = 5;
     float shootTimer = 0;
     float shootStateTimer = 0;
     float shootDuration = 0;
     int currentPatrolIndex = 0;
     bool isTakingCover = false;  // a move to cover is under way
-    bool allowCover = true;
     Vector3 targetPosition;
     Quaternion targetRotation;
     Ref<Transform> bulletSpawn;
     Ref<GameObject> gunMuzzleFlash;
     Prefab bulletTemplate;  // optional visible bullet
-    float bulletForce = 10;
-    bool deathByRagdoll = false;
     Ref<GameObject> _ragdoll;  // inactive while alive
     Ref<GameObject> _player;   // the animated body
     std::unique_ptr<BulletPool> bulletPool;  // made on the first frame
-    Vector3 forceDirection{0, 0, -1};
-    float forceMagnitude = 500;
     std::vector<Ref<Rigidbody>> ragdollRigidbodies;
-    std::shared_ptr<AudioClip> ShootClip;
-    std::shared_ptr<AudioClip> oneTimeVoiceover;  // optional, spoken once
-    std::shared_ptr<AudioClip> bossTauntOne;
-    std::shared_ptr<AudioClip> bossTauntTwo;
-    std::shared_ptr<AudioClip> bossTauntThree;
     bool shootByPlayer = false;  // mini-boss: hit, runs to its next point
     LayerMask bulletLayers;
     State currentState = State::Patrolling;
@@ -109,7 +93,7 @@ private:
     void Die();
     void AddKillReward();
     void CountHeadshot();
-    void PlayTaunt(std::shared_ptr<AudioClip>& taunt);
+    void PlayTaunt(AssetRef<AudioClip>& taunt);
     bool ArrivedWithin(float distance) const;
 
     Routine StartDelay();

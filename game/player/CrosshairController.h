@@ -2,11 +2,13 @@
 // The on-screen aiming reticle: four animated pistol reticles (idle, moving, aiming,
 // shooting) or a sniper dot, green while the aim ray rests on an enemy. It also holds the
 // sniper-scope overlay and is where other components find the active player controller.
+// Its frames are its CrosshairControllerDesign.
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/CrosshairControllerDesign.h"
 
 namespace fl {
 
@@ -15,7 +17,7 @@ class Sprite;
 class ThirdPersonController;
 class ThirdPersonOrbitCam;
 
-class CrosshairController : public Behaviour {
+class CrosshairController : public Behaviour, public CrosshairControllerDesign {
 public:
     // The first crosshair created; later ones do not replace it.
     inline static Ref<CrosshairController> Instance;
@@ -28,12 +30,6 @@ public:
     Ref<Image> aimingCrosshair;
     Ref<Image> shootingCrosshair;
     Ref<Image> shootingCrosshairAddOns;
-    using Frames = std::vector<std::shared_ptr<Sprite>>;
-    Frames idleStates;
-    Frames movingStates;
-    Frames aimingStates;
-    Frames shootingStates;
-    Frames shootingAddOns;  // at least as many as shootingStates
     bool isShooting = false;
     // The active player controller, written by the director whenever it switches control.
     Ref<ThirdPersonController> target;

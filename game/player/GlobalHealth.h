@@ -1,21 +1,18 @@
 #pragma once
 // The shared health component: a pool of hit points, a fill bar and a label, an optional
 // blood splash, and two overridable reactions. The player's and the enemies' health derive
-// from it.
+// from it. health and maxHealth are its GlobalHealthDesign.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/player/GlobalHealthDesign.h"
 
 namespace fl {
 
 class Image;
 class Text;
 
-class GlobalHealth : public Behaviour {
+class GlobalHealth : public Behaviour, public GlobalHealthDesign {
 public:
-    // May go below zero and above maxHealth.
-    float health = 100;
-    // The value the bar is scaled to.
-    float maxHealth = 100;
     // Full-screen blood splash, faded out by its own fade component; optional.
     Ref<Image> bloodImage;
     // Shows the hit points; optional.

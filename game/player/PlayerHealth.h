@@ -3,6 +3,7 @@
 // the director the level is lost. Also offers the exposure alert meter and the remote values.
 #include "engine/core/Ref.h"
 #include "game/player/GlobalHealth.h"
+#include "game/player/PlayerHealthDesign.h"
 
 namespace fl {
 
@@ -10,13 +11,11 @@ class Animator;
 class Image;
 class ThirdPersonController;
 
-class PlayerHealth : public GlobalHealth {
+class PlayerHealth : public GlobalHealth, public PlayerHealthDesign {
 public:
     float currentFillAmount = 0;
     float newFillAmount = 0;
-    bool resetAlertTimeAfterExposed = true;
     float inCoverTime = 0;      // exposure seconds counted by the alert meter
-    float damageAfterCover = 5; // exposure seconds that fill the meter
     Ref<Image> alertFill;
     Ref<Image> alert;
     Ref<GameObject> targetImage;  // optional

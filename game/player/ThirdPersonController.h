@@ -16,6 +16,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/mission/level/LevelTypes.h"
 #include "game/player/GunData.h"
+#include "game/player/ThirdPersonControllerDesign.h"
 
 namespace fl {
 
@@ -34,12 +35,13 @@ class VirtualCamera;
 class Weapon;
 class BulletPool;
 
-class ThirdPersonController : public Behaviour {
+class ThirdPersonController : public Behaviour, public ThirdPersonControllerDesign {
 public:
     ThirdPersonController();
     ~ThirdPersonController() override;
 
-    // ---- designer fields and state, in the order the design gives them ----
+    // ---- state and scene references, in the order the design gives them; the designer
+    // values are its ThirdPersonControllerDesign ----
     bool canControl = false;
     Ref<NavMeshAgent> agent;
     WeaponType playerWeaponType = WeaponType::Pistol;
@@ -50,17 +52,13 @@ public:
     Ref<TwoBoneIKConstraint> leftHandIk;          // optional
     Ref<MultiAimConstraint> bodyAimIk;            // optional
     Ref<MultiAimConstraint> aimIk;                // optional
-    float velocity = 5;
     Ref<VirtualCamera> virtualCamera;
     Ref<GameObject> cameraTarget;
     Ref<GameObject> lookAtTarget;
-    float dragSensitivitySpeed = 4;
-    float aimDragSensitivitySpeed = 4;
     float minVerticalAngle = -30;
     float maxVerticalAngle = 30;
     float minHorizontalAngle = -60;
     float maxHorizontalAngle = 60;
-    float fovTransitionSpeed = 5;
     float defaultFOV = 60;
     float targetFOV = 60;
     float dragSpeed = 4;
@@ -82,8 +80,6 @@ public:
     Ref<Transform> shootOrigin;
     Ref<Transform> bulletSpawn;
     Prefab bulletTemplate;  // optional
-    float bulletForce = 10;
-    int DamageMultiplier = 0;  // enemies scale the damage they deal to this character by it
     bool IsReloading = false;
     bool IsMoving = false;
     bool IsAiming = false;

@@ -1,6 +1,7 @@
 #pragma once
 // A gun object of a character. Firing is the controller's; the weapon keeps the magazine and
 // casts the damaging ray. Pistol and Sniper differ only in how long an impact effect stays.
+// The designer values are its WeaponDesign.
 #include <memory>
 #include <string>
 
@@ -9,30 +10,24 @@
 #include "engine/scene/Prefab.h"
 #include "game/mission/level/LevelTypes.h"
 #include "engine/physics/Layers.h"
+#include "game/player/WeaponDesign.h"
 
 namespace fl {
 
-class AudioClip;
 class Collider;
 class GunData;
 
-class Weapon : public Behaviour {
+class Weapon : public Behaviour, public WeaponDesign {
 public:
     WeaponType type = WeaponType::Pistol;
     std::string weaponName;  // for log lines
     float damage = 0;        // replaced on equip
-    float bulletRange = 100;
-    float fireRate = 0;      // minimum seconds between two damaging shots
     int ammo = 0;
     int maxAmmo = 0;         // both replaced on equip
-    float reloadTime = 2;
     float nextTimeToFire = 0;  // scaled game time
     bool isReloading = false;
-    std::shared_ptr<AudioClip> shotClip;
-    std::shared_ptr<AudioClip> reloadClip;
     Ref<GameObject> muzzleFlash;  // optional
     Prefab impactEffect;          // optional
-    float aimFOV = 40;
     LayerMask ignoreLayer;         // layers the hit ray ignores
     std::shared_ptr<GunData> gunDetails;
 

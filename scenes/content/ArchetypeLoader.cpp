@@ -3,7 +3,9 @@
 
 #include "scenes/content/AssetRefs.h"
 #include "scenes/content/ContentNames.h"
+#include "scenes/content/DesignReader.h"
 #include "scenes/content/GameContent.h"
+#include "scenes/content/HealthReader.h"
 #include "scenes/content/TuningReader.h"
 
 namespace fl::content {
@@ -15,42 +17,11 @@ const char* ToString(EnemyKind kind) {
 }
 
 void ReadTuning(JsonNode& n, EnemyTuning& t, const AssetIndex& assets) {
-    const bool healthGiven = n.Read("health", t.health, Between(1, 100000));
-    if (!n.Read("maxHealth", t.maxHealth, Between(1, 100000)) && healthGiven) t.maxHealth = t.health;
-    n.Read("killReward", t.killReward, Between(0, 100000));
-    n.Read("healthAddOn", t.healthAddOn, Between(0, 100000));
-    n.Read("alertRadius", t.alertRadius, Between(0, 1000));
-    n.Read("isStopable", t.isStopable);
-    n.Read("isAlerted", t.isAlerted);
-    n.Read("allowCover", t.allowCover);
-    n.Read("deathByRagdoll", t.deathByRagdoll);
-    n.ReadInterval("shootDuration", t.minShootDuration, t.maxShootDuration, Between(0, 60));
-    n.Read("shootInterval", t.shootInterval, Between(0.05, 60));
-    n.Read("rotateSpeed", t.rotateSpeed, Between(0, 100));
-    n.Read("shootingRange", t.shootingRange, Between(0, 1000));
-    n.Read("shootingCooldown", t.shootingCooldown, Between(0, 60));
-    n.Read("gunInaccuracy", t.gunInaccuracy, Between(0, 10));
-    n.Read("defaultDamageValue", t.defaultDamageValue, Between(0, 1000));
-    n.Read("bulletForce", t.bulletForce, Between(0, 10000));
-    n.Read("forceMagnitude", t.forceMagnitude, Between(0, 100000));
-    n.Read("visibleBullets", t.visibleBullets);
-    n.Read("speed", t.speed, Between(0, 50));
-    n.Read("stoppingDistance", t.stoppingDistance, Between(0, 10));
-    n.Read("helmet", t.helmet);
-    n.Read("vest", t.vest);
-    n.Read("removeHat", t.removeHat);
-    n.Read("faceRenderer", t.faceRenderer);
-    n.Read("healthBar", t.healthBar);
-    ReadAsset(n, "skinMaterial", t.skinMaterial, "material", assets);
-    ReadAsset(n, "deadMat", t.deadMat, "material", assets);
-    ReadAsset(n, "deadFaceMat", t.deadFaceMat, "texture", assets);
-    ReadAsset(n, "shootClip", t.shootClip, "audioClip", assets);
-    ReadAssets(n, "deadClips", t.deadClips, "audioClip", assets);
-    ReadAssets(n, "hitClips", t.hitClips, "audioClip", assets);
-    ReadAsset(n, "oneTimeVoiceover", t.oneTimeVoiceover, "audioClip", assets);
-    ReadAsset(n, "bossTauntOne", t.bossTauntOne, "audioClip", assets);
-    ReadAsset(n, "bossTauntTwo", t.bossTauntTwo, "audioClip", assets);
-    ReadAsset(n, "bossTauntThree", t.bossTauntThree, "audioClip", assets);
+    ReadHealth(n, t.health, assets);
+    ReadFields(n, t.baseAI, BaseCustomAIDesign::Fields(), assets);
+    ReadFields(n, t.ai, EnemyAIDesign::Fields(), assets);
+    ReadFields(n, t.agent, NavMeshAgentDesign::Fields(), assets);
+    ReadFields(n, t.build, EnemyBuild::Fields(), assets);
     if (n.Has("bodyParts")) {
         std::vector<BodyPartData> parts;
         n.ForEach("bodyParts", [&](JsonNode& e, size_t) {
@@ -68,19 +39,18 @@ void ReadTuning(JsonNode& n, EnemyTuning& t, const AssetIndex& assets) {
         t.bodyParts = std::move(parts);
     }
     n.Finish();
-    if (t.maxShootDuration < t.minShootDuration) t.maxShootDuration = t.minShootDuration;
 }
 
 void CheckTuning(JsonNode& n, const EnemyTuning& t) {
     // An ordinary enemy reaches its cover when the path left is under 0.1, a mini-boss when it
     // is under the agent's stopping distance: either way the agent must be able to get there.
-    if (t.kind == EnemyKind::MiniBoss && !(t.stoppingDistance > 0))
+    if (t.kind == EnemyKind::MiniBoss && !(t.agent.stoppingDistance > 0))
         n.Problem("stoppingDistance", "a mini-boss arrives when it is closer than its stopping distance: expected a number > 0");
-    if (t.kind != EnemyKind::MiniBoss && !(t.stoppingDistance < 0.1f))
+    if (t.kind != EnemyKind::MiniBoss && !(t.agent.stoppingDistance < 0.1f))
         n.Problem("stoppingDistance", "an enemy arrives in cover when less than 0.1 of its path is left, and the agent "
                                       "stops this far short: expected a number below 0.1, found " +
-                                          std::to_string(t.stoppingDistance));
-    if (t.kind == EnemyKind::Boss && !(t.health > t.maxHealth / 1.33f))
+                                          std::to_string(t.agent.stoppingDistance));
+    if (t.kind == EnemyKind::Boss && !(t.health.health > t.health.maxHealth / 1.33f))
         n.Problem("health", "the boss variant switches cover once its health falls below maxHealth / 1.33: it should start above it");
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 // An enemy as designers describe it: an archetype (armed soldier, sniper, mini-boss, boss
-// variant) with every designer value of the brain, its health and its body, which a level's
-// enemy may override field by field.
-#include <string>
+// variant) with the design records of its brain, its health and its agent, and what the scene
+// builder makes of it besides; a level's enemy may override any of them field by field.
 #include <vector>
 
+#include "engine/core/AssetRef.h"
+#include "engine/core/Design.h"
 #include "engine/math/Vector3.h"
+#include "engine/navigation/NavMeshAgentDesign.h"
+#include "engine/render/Material.h"
+#include "game/enemies/BaseCustomAIDesign.h"
 #include "game/enemies/BodyParts.h"
+#include "game/enemies/EnemyAIDesign.h"
+#include "game/player/GlobalHealthDesign.h"
 
 namespace fl::content {
 
@@ -19,46 +25,26 @@ struct BodyPartData {
     Vector3 size{0.3f, 0.3f, 0.3f};
 };
 
-struct EnemyTuning {
-    EnemyKind kind = EnemyKind::Armed;
-    float health = 100;
-    float maxHealth = 100;  // follows health unless given
-    float killReward = 100;
-    int healthAddOn = 0;
-    float alertRadius = 70;
-    bool isStopable = false;
-    bool isAlerted = false;
-    bool allowCover = true;
-    bool deathByRagdoll = false;
-    float minShootDuration = 2;
-    float maxShootDuration = 5;
-    float shootInterval = 1;
-    float rotateSpeed = 5;
-    float shootingRange = 50;
-    float shootingCooldown = 2;
-    float gunInaccuracy = 1;
-    float defaultDamageValue = 5;
-    float bulletForce = 10;
-    float forceMagnitude = 500;
+// The scene builder's choices for an enemy, which no component holds as such.
+struct EnemyBuild {
     bool visibleBullets = true;  // a bullet template to pool
-    // The navigation agent.
-    float speed = 3.5f;
-    float stoppingDistance = 0.3f;
-    // Looks.
-    bool helmet = false;  // Costumes: worn before level index 12 when set
+    bool helmet = false;         // Costumes: worn before level index 12 when set
     bool vest = false;
     bool removeHat = false;
     bool faceRenderer = false;  // a second renderer with skin and face materials
     bool healthBar = true;      // the small canvas over the head
-    std::string skinMaterial;
-    std::string deadMat;
-    std::string deadFaceMat;
-    // Sounds (asset names).
-    std::string shootClip;
-    std::vector<std::string> deadClips;
-    std::vector<std::string> hitClips;
-    std::string oneTimeVoiceover;
-    std::string bossTauntOne, bossTauntTwo, bossTauntThree;
+    AssetRef<Material> skinMaterial;
+
+    static design::Table<EnemyBuild> Fields();
+};
+
+struct EnemyTuning {
+    EnemyKind kind = EnemyKind::Armed;  // read first; an override cannot change it
+    BaseCustomAIDesign baseAI;
+    EnemyAIDesign ai;
+    GlobalHealthDesign health;  // maxHealth follows health unless given
+    NavMeshAgentDesign agent{.angularSpeed = 360};
+    EnemyBuild build;
     std::vector<BodyPartData> bodyParts;
 
     // How many kills this enemy reports to the director: one death, plus one per run for a

@@ -1,6 +1,8 @@
 // content/levels/gameplay.json: the scene's values that belong to no single level.
 #include "scenes/content/AssetRefs.h"
+#include "scenes/content/DesignReader.h"
 #include "scenes/content/GameContent.h"
+#include "scenes/content/HealthReader.h"
 
 namespace fl::content {
 
@@ -37,45 +39,29 @@ void ReadDirector(JsonNode& n, DirectorSettings& d, const AssetIndex& a) {
                                         std::to_string(d.textureForFace.size()));
 }
 
-void ReadPlayer(JsonNode& n, PlayerSettings& p) {
-    const bool healthGiven = n.Read("health", p.health, Between(1, 100000));
-    if (!n.Read("maxHealth", p.maxHealth, Between(1, 100000)) && healthGiven) p.maxHealth = p.health;
-    n.Read("velocity", p.velocity, Between(0.1, 50));
-    n.Read("DamageMultiplier", p.DamageMultiplier, Between(0, 100));
-    n.Read("dragSensitivitySpeed", p.dragSensitivitySpeed, Between(0.01, 100));
-    n.Read("aimDragSensitivitySpeed", p.aimDragSensitivitySpeed, Between(0.01, 100));
-    n.Read("fovTransitionSpeed", p.fovTransitionSpeed, Between(0, 100));
-    n.Read("stoppingDistance", p.stoppingDistance, Between(0, 10));
-    n.Read("bulletForce", p.bulletForce, Between(0, 10000));
-    n.ReadVector3("shoulderOffset", p.shoulderOffset);
-    n.Read("cameraDistance", p.cameraDistance, Between(0, 50));
-    n.Read("mesh", p.mesh);
+void ReadPlayer(JsonNode& n, PlayerContent& p, const AssetIndex& a) {
+    ReadHealth(n, p.health, a);
+    ReadFields(n, p.playerHealth, PlayerHealthDesign::Fields(), a);
+    ReadFields(n, p.controller, ThirdPersonControllerDesign::Fields(), a);
+    ReadFields(n, p.camera, ThirdPersonFollow::Fields(), a);
+    ReadFields(n, p.build, PlayerBuild::Fields(), a);
     n.Finish();
 }
 
-void ReadWeapon(JsonNode& n, WeaponSettings& w, const AssetIndex& a) {
-    n.Read("bulletRange", w.bulletRange, Between(1, 10000));
-    n.Read("fireRate", w.fireRate, Between(0, 60));
-    n.Read("reloadTime", w.reloadTime, Between(0, 60));
-    n.Read("aimFOV", w.aimFOV, Between(1, 179));
-    ReadAsset(n, "shotClip", w.shotClip, "audioClip", a);
-    ReadAsset(n, "reloadClip", w.reloadClip, "audioClip", a);
+void ReadWeapon(JsonNode& n, WeaponDesign& w, const AssetIndex& a) {
+    ReadFields(n, w, WeaponDesign::Fields(), a);
     n.Finish();
 }
 
-void ReadCrosshair(JsonNode& n, CrosshairSettings& c, const AssetIndex& a) {
-    ReadAssets(n, "idleStates", c.idleStates, "sprite", a);
-    ReadAssets(n, "movingStates", c.movingStates, "sprite", a);
-    ReadAssets(n, "aimingStates", c.aimingStates, "sprite", a);
-    ReadAssets(n, "shootingStates", c.shootingStates, "sprite", a);
-    ReadAssets(n, "shootingAddOns", c.shootingAddOns, "sprite", a);
+void ReadCrosshair(JsonNode& n, CrosshairContent& c, const AssetIndex& a) {
+    ReadFields(n, c.frames, CrosshairControllerDesign::Fields(), a);
     ReadAsset(n, "sniperDot", c.sniperDot, "sprite", a);
     n.Finish();
     // The shooting reticle shows the add-on frame of the same index.
-    if (c.shootingAddOns.size() < c.shootingStates.size())
+    if (c.frames.shootingAddOns.size() < c.frames.shootingStates.size())
         n.Problem("shootingAddOns", "expected at least as many frames as shootingStates (" +
-                                        std::to_string(c.shootingStates.size()) + "), found " +
-                                        std::to_string(c.shootingAddOns.size()));
+                                        std::to_string(c.frames.shootingStates.size()) + "), found " +
+                                        std::to_string(c.frames.shootingAddOns.size()));
 }
 
 }  // namespace
@@ -88,8 +74,10 @@ GameplaySettings ParseGameplay(const nlohmann::json& doc, const std::string& fil
     if (!root.ExpectObject("the gameplay scene's settings")) return s;
     if (auto n = root.Child("director", true, "the director's settings"); n && n->ExpectObject("the director's settings"))
         ReadDirector(*n, s.director, assets);
-    if (auto n = root.Child("player1"); n && n->ExpectObject("the pistol player's settings")) ReadPlayer(*n, s.player1);
-    if (auto n = root.Child("player2"); n && n->ExpectObject("the sniper player's settings")) ReadPlayer(*n, s.player2);
+    if (auto n = root.Child("player1"); n && n->ExpectObject("the pistol player's settings"))
+        ReadPlayer(*n, s.player1, assets);
+    if (auto n = root.Child("player2"); n && n->ExpectObject("the sniper player's settings"))
+        ReadPlayer(*n, s.player2, assets);
     if (auto n = root.Child("pistol"); n && n->ExpectObject("the pistols' settings")) ReadWeapon(*n, s.pistol, assets);
     if (auto n = root.Child("sniper"); n && n->ExpectObject("the rifles' settings")) ReadWeapon(*n, s.sniper, assets);
     if (auto n = root.Child("navmesh"); n && n->ExpectObject("the navmesh settings")) {

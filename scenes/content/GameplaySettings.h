@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Vector3.h"
+#include "engine/core/Design.h"
+#include "engine/kits/VirtualCamera.h"
+#include "game/player/CrosshairControllerDesign.h"
+#include "game/player/GlobalHealthDesign.h"
+#include "game/player/PlayerHealthDesign.h"
+#include "game/player/ThirdPersonControllerDesign.h"
+#include "game/player/WeaponDesign.h"
 
 namespace fl::content {
 
@@ -30,32 +36,28 @@ struct DirectorSettings {
     int coinIcons = 10;
 };
 
-struct PlayerSettings {
-    float health = 100;
-    float maxHealth = 100;
-    float velocity = 5;
-    int DamageMultiplier = 1;
-    float dragSensitivitySpeed = 4;
-    float aimDragSensitivitySpeed = 4;
-    float fovTransitionSpeed = 5;
-    float stoppingDistance = 0.1f;
-    float bulletForce = 10;
-    Vector3 shoulderOffset{0.5f, -0.4f, 0};  // the virtual camera's, until a wave sets one
-    float cameraDistance = 2;
+// What the scene builder makes of a playable character besides its components' records.
+struct PlayerBuild {
     std::string mesh;  // skinned mesh name, for the front end
+    // The agent's, which the builder sets up whole: its speed is the controller's velocity.
+    float stoppingDistance = 0.1f;
+
+    static design::Table<PlayerBuild> Fields();
 };
 
-struct WeaponSettings {
-    float bulletRange = 100;
-    float fireRate = 0.3f;
-    float reloadTime = 2;
-    float aimFOV = 40;
-    std::string shotClip;
-    std::string reloadClip;
+// A playable character: the design records of its controller, its health and its camera's
+// follow (the shoulder offset holds until a wave sets one).
+struct PlayerContent {
+    ThirdPersonControllerDesign controller;
+    GlobalHealthDesign health;  // maxHealth follows health unless given
+    PlayerHealthDesign playerHealth;
+    ThirdPersonFollow camera;
+    PlayerBuild build;
 };
 
-struct CrosshairSettings {
-    std::vector<std::string> idleStates, movingStates, aimingStates, shootingStates, shootingAddOns;
+// The crosshair's frames, and the sprite of the sniper dot the builder makes.
+struct CrosshairContent {
+    CrosshairControllerDesign frames;
     std::string sniperDot;
 };
 
@@ -68,11 +70,11 @@ struct NavigationSettings {
 struct GameplaySettings {
     std::string file;
     DirectorSettings director;
-    PlayerSettings player1;  // pistol, female
-    PlayerSettings player2;  // sniper, male
-    WeaponSettings pistol;
-    WeaponSettings sniper;
-    CrosshairSettings crosshair;
+    PlayerContent player1;  // pistol, female
+    PlayerContent player2;  // sniper, male
+    WeaponDesign pistol;
+    WeaponDesign sniper;
+    CrosshairContent crosshair;
     NavigationSettings navmesh;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Reads the enemy tuning fields present in an object over what `into` already holds: an
-// archetype starts from the brain's defaults, a level's enemy from its archetype.
+// Reads the enemy fields present in an object, through the tables of its records, over what
+// `into` already holds: an archetype starts from the records' defaults, a level's enemy from
+// its archetype.
 #include "scenes/content/GameContent.h"
 #include "scenes/content/JsonNode.h"
 

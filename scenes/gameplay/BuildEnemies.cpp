@@ -71,7 +71,10 @@ Transform* BoneAt(World& world, Animator& animator, HumanBodyBones bone, Transfo
 }  // namespace
 
 GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& parent) {
+    // Built from the loaded records afresh: play writes the components, never the records.
     const content::EnemyTuning& t = e.tuning;
+    content::EnemyBuild build = t.build;
+    design::ResolveAssets(build, content::EnemyBuild::Fields(), assets_);
     GameObject* root = Object(e.name, &parent);
     root->transform().SetPositionAndRotation(e.pose.position, Quaternion::Euler(e.pose.rotation));
     root->tag = "Enemy";
@@ -82,9 +85,7 @@ GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& par
     // The agent moves it; the body is kinematic and carries the hit colliders along.
     root->AddComponent<Rigidbody>()->isKinematic(true);
     auto* agent = root->AddComponent<NavMeshAgent>();
-    agent->speed(t.speed);
-    agent->stoppingDistance(t.stoppingDistance);
-    agent->angularSpeed(360);
+    agent->design(t.agent);
     auto* animator = root->AddComponent<Animator>();
     DeclareEnemyAnimator(*animator);
     auto* source = root->AddComponent<fl::AudioSource>();
@@ -95,15 +96,15 @@ GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& par
     GameObject* model = Object("Model", &r);
     auto* skin = Object("Body", &model->transform())->AddComponent<SkinnedMeshRenderer>();
     skin->sharedMesh = std::string("enemy_") + content::ToString(t.kind);
-    skin->sharedMaterial(Asset<Material>(t.skinMaterial));
+    skin->sharedMaterial(build.skinMaterial);
     SkinnedMeshRenderer* face = nullptr;
-    if (t.faceRenderer) {
+    if (build.faceRenderer) {
         face = Object("Face", &model->transform())->AddComponent<SkinnedMeshRenderer>();
         face->sharedMesh = "enemy_face";
         auto faceMaterial = std::make_shared<Material>("Face");
         if (!content_.gameplay.director.textureForFace.empty())
             faceMaterial->mainTexture = Asset<Texture>(content_.gameplay.director.textureForFace.front());
-        face->sharedMaterials({Asset<Material>(t.skinMaterial), faceMaterial});
+        face->sharedMaterials({build.skinMaterial, faceMaterial});
     }
     Transform* hips = BoneAt(world_, *animator, HumanBodyBones::Hips, model->transform(), {0, 0.95f, 0});
     Transform* spine = BoneAt(world_, *animator, HumanBodyBones::Spine, *hips, {0, 0.35f, 0});
@@ -129,9 +130,9 @@ GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& par
     auto* costume = root->AddComponent<Costumes>();
     costume->Helmet = helmet;
     costume->Vest = vest;
-    costume->canWearHelmet = t.helmet;
-    costume->canWearVest = t.vest;
-    if (t.removeHat) {
+    costume->canWearHelmet = build.helmet;
+    costume->canWearVest = build.vest;
+    if (build.removeHat) {
         GameObject* hat = Object("Hat", head);
         hat->AddComponent<MeshRenderer>()->mesh = "cap";
         root->AddComponent<RemoveHat>()->hat = hat;
@@ -153,7 +154,7 @@ GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& par
 
     // The ragdoll that takes over from the animated body at a ragdoll death.
     GameObject* ragdoll = nullptr;
-    if (t.deathByRagdoll) {
+    if (t.ai.deathByRagdoll) {
         ragdoll = Object("Ragdoll", &r);
         const std::pair<const char*, float> pieces[] = {{"Hips", 0.95f}, {"Spine", 1.3f}, {"Head", 1.66f}};
         for (const auto& [bone, height] : pieces) {
@@ -180,62 +181,39 @@ GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& par
         i->fillMethod = Image::FillMethod::Horizontal;
     }
     Text* damage = ui_.MakeLabel("Damage", hudObject->transform(), ui::At({0.5f, 1}, {0, 30}, {120, 40}), "", 30);
-    if (!t.healthBar) hudObject->SetActive(false);
+    if (!build.healthBar) hudObject->SetActive(false);
 
     auto* health = root->AddComponent<EnemyHealth>();
-    health->health = t.health;
-    health->maxHealth = t.maxHealth;
+    static_cast<GlobalHealthDesign&>(*health) = t.health;
     health->HealthImage = bar;
     health->healthImageTwo = slowBar;
 
     auto* brain = root->AddComponent<EnemyAI>();
+    static_cast<BaseCustomAIDesign&>(*brain) = t.baseAI;
+    static_cast<EnemyAIDesign&>(*brain) = t.ai;
+    design::ResolveAssets<BaseCustomAIDesign>(*brain, BaseCustomAIDesign::Fields(), assets_);
+    design::ResolveAssets<EnemyAIDesign>(*brain, EnemyAIDesign::Fields(), assets_);
     brain->pathPoints = PointsNamed(e.path, e.pointer + " path");
     brain->isBoss = t.kind == content::EnemyKind::Boss;
     brain->isMiniBoss = t.kind == content::EnemyKind::MiniBoss;
     brain->isSniper = t.kind == content::EnemyKind::Sniper;
-    brain->isAlerted = t.isAlerted;
-    brain->isStopable = t.isStopable;
     brain->agent = agent;
     brain->animator = animator;
     brain->health = health;
     brain->weaponToDrop = &gun->transform();
     brain->hudCanvas = canvas;
     brain->damageTaken = damage;
-    brain->deadMat = Asset<Material>(t.deadMat);
-    brain->deadFaceMat = Asset<Texture>(t.deadFaceMat);
     brain->forSkin = skin;
     brain->forFace = face;
-    brain->killReward = t.killReward;
     brain->enemyAudioSource = source;
-    brain->DeadClip = Assets<AudioClip>(t.deadClips);
-    brain->GetMeleeHitClip = Assets<AudioClip>(t.hitClips);
-    brain->healthAddOn = t.healthAddOn;
-    brain->alertRadius = t.alertRadius;
     brain->coverPoint = PointNamed(e.cover, e.pointer + " cover");
     brain->miniBossCovers = PointsNamed(e.covers, e.pointer + " covers");
     brain->secondCoverPoint = PointNamed(e.secondCover, e.pointer + " secondCover");
-    brain->minShootDuration = t.minShootDuration;
-    brain->maxShootDuration = t.maxShootDuration;
-    brain->shootInterval = t.shootInterval;
-    brain->rotateSpeed = t.rotateSpeed;
-    brain->shootingRange = t.shootingRange;
-    brain->shootingCooldown = t.shootingCooldown;
-    brain->gunInaccuracy = t.gunInaccuracy;
-    brain->defaultDamageValue = t.defaultDamageValue;
-    brain->allowCover = t.allowCover;
     brain->bulletSpawn = &muzzle->transform();
     brain->gunMuzzleFlash = flash;
-    if (t.visibleBullets) brain->bulletTemplate = EnemyBullet();
-    brain->bulletForce = t.bulletForce;
-    brain->deathByRagdoll = t.deathByRagdoll && ragdoll;
+    if (build.visibleBullets) brain->bulletTemplate = EnemyBullet();
     brain->_ragdoll = ragdoll;
     brain->_player = model;
-    brain->forceMagnitude = t.forceMagnitude;
-    brain->ShootClip = Asset<AudioClip>(t.shootClip);
-    brain->oneTimeVoiceover = Asset<AudioClip>(t.oneTimeVoiceover);
-    brain->bossTauntOne = Asset<AudioClip>(t.bossTauntOne);
-    brain->bossTauntTwo = Asset<AudioClip>(t.bossTauntTwo);
-    brain->bossTauntThree = Asset<AudioClip>(t.bossTauntThree);
     brain->bulletLayers = layers::kEnemyShotHits;
     brain->impactEffect = Impact();
     if (brain->isMiniBoss) {

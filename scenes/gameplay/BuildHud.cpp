@@ -101,23 +101,20 @@ void SceneBuilder::BuildHud() {
 }
 
 void SceneBuilder::BuildCrosshair(Transform& hud) {
-    const content::CrosshairSettings& c = content_.gameplay.crosshair;
+    const content::CrosshairContent& c = content_.gameplay.crosshair;
     GameObject* root = ui_.MakeRect("Crosshair", hud, At({0.5f, 0.5f}, {0, 0}, {128, 128}));
     auto* crosshair = root->AddComponent<CrosshairController>();
-    auto reticle = [&](const std::string& name, const std::vector<std::string>& frames) {
+    auto reticle = [&](const std::string& name, const CrosshairControllerDesign::Frames& frames) {
         return ui_.MakeImage(name, *root->transform().parent(), At({0.5f, 0.5f}, {0, 0}, {128, 128}),
-                             frames.empty() ? "" : frames.front());
+                             frames.empty() ? "" : frames.front().name);
     };
-    crosshair->idleCrosshair = reticle("Idle Crosshair", c.idleStates);
-    crosshair->movingCrosshair = reticle("Moving Crosshair", c.movingStates);
-    crosshair->aimingCrosshair = reticle("Aiming Crosshair", c.aimingStates);
-    crosshair->shootingCrosshair = reticle("Shooting Crosshair", c.shootingStates);
-    crosshair->shootingCrosshairAddOns = reticle("Shooting Crosshair Add-ons", c.shootingAddOns);
-    crosshair->idleStates = Assets<Sprite>(c.idleStates);
-    crosshair->movingStates = Assets<Sprite>(c.movingStates);
-    crosshair->aimingStates = Assets<Sprite>(c.aimingStates);
-    crosshair->shootingStates = Assets<Sprite>(c.shootingStates);
-    crosshair->shootingAddOns = Assets<Sprite>(c.shootingAddOns);
+    crosshair->idleCrosshair = reticle("Idle Crosshair", c.frames.idleStates);
+    crosshair->movingCrosshair = reticle("Moving Crosshair", c.frames.movingStates);
+    crosshair->aimingCrosshair = reticle("Aiming Crosshair", c.frames.aimingStates);
+    crosshair->shootingCrosshair = reticle("Shooting Crosshair", c.frames.shootingStates);
+    crosshair->shootingCrosshairAddOns = reticle("Shooting Crosshair Add-ons", c.frames.shootingAddOns);
+    static_cast<CrosshairControllerDesign&>(*crosshair) = c.frames;
+    design::ResolveAssets<CrosshairControllerDesign>(*crosshair, CrosshairControllerDesign::Fields(), assets_);
     crosshair->sniperDot = ui_.MakeImage("Sniper Dot", hud, At({0.5f, 0.5f}, {0, 0}, {16, 16}), c.sniperDot);
     GameObject* scope = &ui_.MakeImage("Sniper Scope", hud, Fill(), "spr_sniper_scope")->gameObject();
     scope->SetActive(false);

@@ -76,7 +76,7 @@ Prefab ImpactPrefab(const char* name) {
 
 }  // namespace
 
-GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, const content::PlayerSettings& s,
+GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, const content::PlayerContent& s,
                                       VirtualCamera*& camera) {
     const bool female = type == WeaponType::Pistol;
     GameObject* root = Object(name);
@@ -90,8 +90,8 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     body->useGravity(false);
     body->constraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
     auto* agent = root->AddComponent<NavMeshAgent>();
-    agent->speed(s.velocity);
-    agent->stoppingDistance(s.stoppingDistance);
+    agent->speed(s.controller.velocity);
+    agent->stoppingDistance(s.build.stoppingDistance);
     agent->angularSpeed(720);
     agent->acceleration(20);
     auto* animator = root->AddComponent<Animator>();
@@ -102,11 +102,11 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     // The body: the skinned mesh the director skins, and the arms shown only while aiming.
     GameObject* model = Object("Model", &t);
     auto* skin = Object("Body", &model->transform())->AddComponent<SkinnedMeshRenderer>();
-    skin->sharedMesh = s.mesh;
+    skin->sharedMesh = s.build.mesh;
     const auto& skins = female ? content_.gameplay.director.femaleMaterial : content_.gameplay.director.maleMaterial;
     if (!skins.empty()) skin->sharedMaterial(Asset<Material>(skins.front()));
     auto* arms = Object("Arms", &model->transform())->AddComponent<SkinnedMeshRenderer>();
-    arms->sharedMesh = s.mesh + "_arms";
+    arms->sharedMesh = s.build.mesh + "_arms";
     (female ? director_->femaleMesh : director_->maleMesh) = skin;
 
     Transform* hips = Bone(world_, *animator, HumanBodyBones::Hips, t, {0, 0.95f, 0});
@@ -129,8 +129,7 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     camera->lookAt = &lookAt->transform();
     camera->body = VirtualCameraBody::ThirdPersonFollow;
     camera->aim = VirtualCameraAim::HardLookAt;
-    camera->thirdPersonFollow.shoulderOffset = s.shoulderOffset;
-    camera->thirdPersonFollow.cameraDistance = s.cameraDistance;
+    camera->thirdPersonFollow = s.camera;
     camObject->SetActive(false);  // the director makes the controlled player's camera live
 
     // First-person hands, raised with the weapon.
@@ -167,6 +166,7 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     weaponAim->data.sourceObjects.push_back({&lookAt->transform(), 1});
 
     auto* controller = root->AddComponent<ThirdPersonController>();
+    static_cast<ThirdPersonControllerDesign&>(*controller) = s.controller;
     controller->agent = agent;
     controller->playerWeaponType = type;
     controller->playerSkins.emplace_back(skin);
@@ -175,28 +175,22 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     controller->leftHandIk = leftHand;
     controller->bodyAimIk = bodyAim;
     controller->aimIk = weaponAim;
-    controller->velocity = s.velocity;
     controller->virtualCamera = camera;
     controller->cameraTarget = cameraTarget;
     controller->lookAtTarget = lookAt;
-    controller->dragSensitivitySpeed = s.dragSensitivitySpeed;
-    controller->aimDragSensitivitySpeed = s.aimDragSensitivitySpeed;
-    controller->fovTransitionSpeed = s.fovTransitionSpeed;
     controller->shootOrigin = &shootOrigin->transform();
     GameObject* bulletSpawn = Object("BulletSpawn", hand);
     bulletSpawn->transform().localPosition({0, 0.05f, 0.35f});
     controller->bulletSpawn = &bulletSpawn->transform();
     controller->bulletTemplate = BulletPrefab("Player Bullet", layers::kBullets);
-    controller->bulletForce = s.bulletForce;
-    controller->DamageMultiplier = s.DamageMultiplier;
     controller->coverLayer = layers::Mask(layers::kCover);
     controller->layermaskForShooting = layers::kPlayerShotIgnore;
     BuildWeapons(*controller, type, *hand);
 
     // Health, its bar on the HUD, the blood splash and the exposure meter.
     auto* health = root->AddComponent<PlayerHealth>();
-    health->health = s.health;
-    health->maxHealth = s.maxHealth;
+    static_cast<GlobalHealthDesign&>(*health) = s.health;
+    static_cast<PlayerHealthDesign&>(*health) = s.playerHealth;
     Transform& hud = mainCanvas_->transform();
     Image* bar = nullptr;
     Text* label = nullptr;
@@ -228,7 +222,7 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
 void SceneBuilder::BuildWeapons(ThirdPersonController& controller, WeaponType type, Transform& hand) {
     const bool pistols = type == WeaponType::Pistol;
     const GunDataList& family = pistols ? content_.guns.pistols : content_.guns.snipers;
-    const content::WeaponSettings& w = pistols ? content_.gameplay.pistol : content_.gameplay.sniper;
+    const WeaponDesign& authored = pistols ? content_.gameplay.pistol : content_.gameplay.sniper;
     controller.gunData = family;
     GameObject* rack = Object("Weapons", &hand);
     for (const auto& gun : family) {
@@ -246,12 +240,9 @@ void SceneBuilder::BuildWeapons(ThirdPersonController& controller, WeaponType ty
         }
         weapon->type = type;
         weapon->weaponName = gun->gunName;
-        weapon->bulletRange = w.bulletRange;
-        weapon->fireRate = w.fireRate;
-        weapon->reloadTime = w.reloadTime;
-        weapon->aimFOV = w.aimFOV;
-        weapon->shotClip = Asset<AudioClip>(w.shotClip);
-        weapon->reloadClip = Asset<AudioClip>(w.reloadClip);
+        // Afresh per load: play writes the weapon (a level may narrow its zoom), not the record.
+        static_cast<WeaponDesign&>(*weapon) = authored;
+        design::ResolveAssets<WeaponDesign>(*weapon, WeaponDesign::Fields(), assets_);
         weapon->ignoreLayer = layers::kPlayerShotIgnore;
         weapon->gunDetails = gun;
         weapon->impactEffect = ImpactPrefab("Impact");

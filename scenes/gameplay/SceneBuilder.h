@@ -66,7 +66,7 @@ private:
     GameObject* BuildHealthBar(const std::string& owner, Transform& hud, float y, Image*& bar, Text*& label);
 
     // ---- BuildPlayers.cpp ----
-    GameObject* BuildPlayer(const std::string& name, WeaponType type, const content::PlayerSettings& settings,
+    GameObject* BuildPlayer(const std::string& name, WeaponType type, const content::PlayerContent& player,
                             VirtualCamera*& camera);
     void BuildWeapons(ThirdPersonController& controller, WeaponType type, Transform& hand);
 

@@ -124,8 +124,8 @@ ArenaContent LoadArena(const ArenaOptions& options) {
         return out;
     }
     if (options.invinciblePlayers)
-        for (content::PlayerSettings* p : {&content->gameplay.player1, &content->gameplay.player2})
-            p->health = p->maxHealth = 1e6f;  // small enough that a hit of 4 still shows in a float
+        for (content::PlayerContent* p : {&content->gameplay.player1, &content->gameplay.player2})
+            p->health.health = p->health.maxHealth = 1e6f;  // small enough that a hit of 4 still shows in a float
 
     // Appended after the shipped levels: its index is past the first level, whose soldiers do
     // no damage, so every hit on the player takes the full path.

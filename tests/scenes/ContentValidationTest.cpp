@@ -16,6 +16,7 @@
 #include "scenes/content/ValidateContent.h"
 #include "game/mission/level/GameManager.h"
 #include "tests/scenarios/GameplayWorld.h"
+#include "tests/scenes/DesignCompare.h"
 
 namespace fl::scene_test {
 using namespace ::fl::scenarios;
@@ -122,6 +123,37 @@ const Fault kFaults[] = {
          c.Edit("enemies/archetypes.json", [](json& d) { d["archetypes"]["armed"]["stoppingDistance"] = 0.3; });
      },
      "enemies/archetypes.json", "/archetypes/armed/stoppingDistance", "below 0.1"},
+    {"BadValueInAnEnemyOverride",
+     [](const ContentCopy& c) {
+         c.Edit(kLevel1, [](json& d) { d["waves"][0]["enemies"][0]["overrides"] = {{"shootDuration", {5, 2}}}; });
+     },
+     kLevel1, "/waves/0/enemies/0/overrides/shootDuration", "min <= max"},
+    {"UnknownClipInAnEnemyOverride",
+     [](const ContentCopy& c) {
+         c.Edit(kLevel1, [](json& d) { d["waves"][0]["enemies"][0]["overrides"] = {{"hitClips", {"sfx_kazoo"}}}; });
+     },
+     kLevel1, "/waves/0/enemies/0/overrides/hitClips/0", "\"sfx_kazoo\" is not there"},
+    {"EnemyOverrideStoppingShortOfCover",
+     [](const ContentCopy& c) {
+         c.Edit(kLevel1, [](json& d) { d["waves"][0]["enemies"][0]["overrides"] = {{"stoppingDistance", 0.5}}; });
+     },
+     kLevel1, "/waves/0/enemies/0/overrides/stoppingDistance", "below 0.1"},
+    {"BossStartingBelowItsSwitch",
+     [](const ContentCopy& c) {
+         c.Edit("enemies/archetypes.json", [](json& d) { d["archetypes"]["boss"]["maxHealth"] = 100000; });
+     },
+     "enemies/archetypes.json", "/archetypes/boss/health", "maxHealth / 1.33"},
+    {"BadPlayerValue",
+     [](const ContentCopy& c) { c.Edit("levels/gameplay.json", [](json& d) { d["player2"]["velocity"] = 0; }); },
+     "levels/gameplay.json", "/player2/velocity", "a number in [0.1, 50]"},
+    {"BadWeaponValue",
+     [](const ContentCopy& c) { c.Edit("levels/gameplay.json", [](json& d) { d["sniper"]["aimFOV"] = 180; }); },
+     "levels/gameplay.json", "/sniper/aimFOV", "a number in [1, 179]"},
+    {"CrosshairFrameOfAnotherKind",
+     [](const ContentCopy& c) {
+         c.Edit("levels/gameplay.json", [](json& d) { d["crosshair"]["idleStates"][1] = "mat_ground"; });
+     },
+     "levels/gameplay.json", "/crosshair/idleStates/1", "is a material"},
     {"FaceSkinsNotParallel",
      [](const ContentCopy& c) { c.Edit("levels/gameplay.json", [](json& d) { d["director"]["textureForFace"].erase(0); }); },
      "levels/gameplay.json", "/director/textureForFace", "one face texture per entry of textures"},
@@ -171,6 +203,40 @@ TEST(ContentFaultTolerance, AnInvalidEnemyIsLeftOutAndTheRestIsKept) {
     GameplayWorld run(0, 0, copy.paths());
     const auto brains = run.director().chapters[0].levels[0].waves[0].waveObject->GetComponentsInChildren<EnemyAI>(true);
     EXPECT_EQ(brains.size(), 1u);
+}
+
+// A level's enemy is its archetype with the fields its overrides name: every other field of
+// every record keeps the archetype's value, not the record's default.
+TEST(EnemyOverrides, ChangeTheFieldsTheyNameAndKeepTheArchetypesOthers) {
+    ContentCopy copy;
+    copy.Edit(kLevel1, [](json& d) {
+        d["waves"][0]["enemies"][0]["overrides"] = {{"health", 75},          {"shootDuration", {1, 1.5}},
+                                                    {"speed", 2},            {"deadClips", {"sfx_enemy_death_1"}},
+                                                    {"faceRenderer", false}, {"deathByRagdoll", true}};
+    });
+    LogCapture log;
+    const content::GameContent loaded = content::LoadContent(copy.paths());
+    for (const auto& p : loaded.problems) ADD_FAILURE() << p.ToString();
+    const content::EnemyTuning& armed = loaded.archetypes.at("armed");
+    // The archetype is not the defaults, or keeping it could not be told from resetting.
+    EXPECT_NE(Differences(armed.ai, EnemyAIDesign{}), Keys{});
+    EXPECT_NE(Differences(armed.baseAI, BaseCustomAIDesign{}), Keys{});
+
+    const auto& enemies = loaded.chapters[0].levels[0].waves[0].enemies;
+    ASSERT_EQ(enemies.size(), 2u);
+    const content::EnemyTuning& e = enemies[0].tuning;
+    EXPECT_EQ(Differences(e.health, armed.health), (Keys{"health", "maxHealth"}));
+    EXPECT_FLOAT_EQ(e.health.maxHealth, 75);  // follows health when not given
+    EXPECT_EQ(Differences(e.ai, armed.ai), (Keys{"shootDuration", "deathByRagdoll"}));
+    EXPECT_EQ(Differences(e.baseAI, armed.baseAI), Keys{"deadClips"});
+    EXPECT_EQ(Differences(e.agent, armed.agent), Keys{"speed"});
+    EXPECT_EQ(Differences(e.build, armed.build), Keys{"faceRenderer"});
+    EXPECT_EQ(e.bodyParts.size(), armed.bodyParts.size());
+
+    const content::EnemyTuning& plain = enemies[1].tuning;
+    EXPECT_EQ(Differences(plain.ai, armed.ai), Keys{});
+    EXPECT_EQ(Differences(plain.baseAI, armed.baseAI), Keys{});
+    EXPECT_EQ(Differences(plain.health, armed.health), Keys{});
 }
 
 }  // namespace

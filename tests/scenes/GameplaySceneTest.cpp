@@ -27,6 +27,7 @@
 #include "scenes/GameLayers.h"
 #include "game/mission/level/GameManager.h"
 #include "tests/scenarios/GameplayWorld.h"
+#include "tests/scenes/DesignCompare.h"
 
 namespace fl::scene_test {
 using namespace ::fl::scenarios;
@@ -73,7 +74,14 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
             EXPECT_EQ(brain.isSniper, enemy.tuning.kind == content::EnemyKind::Sniper);
             EXPECT_EQ(brain.isBoss, static_cast<bool>(brain.secondCoverPoint));
             EXPECT_TRUE(brain.agent && brain.animator && brain.health && brain.weaponToDrop && brain.bulletSpawn);
-            EXPECT_FLOAT_EQ(brain.health->health, enemy.tuning.health);
+            EXPECT_FLOAT_EQ(brain.health->health, enemy.tuning.health.health);
+            // The components hold the loaded records, references resolved.
+            EXPECT_EQ(Differences<EnemyAIDesign>(brain, enemy.tuning.ai), Keys{});
+            EXPECT_EQ(Differences<BaseCustomAIDesign>(brain, enemy.tuning.baseAI), Keys{});
+            EXPECT_EQ(Differences<GlobalHealthDesign>(*brain.health, enemy.tuning.health), Keys{});
+            EXPECT_EQ(Differences(brain.agent->design(), enemy.tuning.agent), Keys{});
+            EXPECT_EQ(static_cast<bool>(brain.ShootClip), !enemy.tuning.ai.ShootClip.name.empty());
+            EXPECT_EQ(static_cast<bool>(brain.deadMat), !enemy.tuning.baseAI.deadMat.name.empty());
             const auto parts = brain.gameObject().GetComponentsInChildren<BodyPartHit>(true);
             EXPECT_EQ(parts.size(), enemy.tuning.bodyParts.size());
             for (const BodyPartHit* part : parts) {
@@ -100,6 +108,16 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
         EXPECT_NE(player->GetComponent<PlayerHealth>(), nullptr);
         EXPECT_NE(player->GetComponent<Rigidbody>(), nullptr);
         EXPECT_TRUE(c->agent && c->cameraTarget && c->lookAtTarget && c->shootOrigin && c->virtualCamera);
+        // The components hold the loaded records, references resolved.
+        const bool pistols = type == WeaponType::Pistol;
+        const content::PlayerContent& authored = pistols ? run.content->gameplay.player1 : run.content->gameplay.player2;
+        EXPECT_EQ(Differences<ThirdPersonControllerDesign>(*c, authored.controller), Keys{});
+        const auto* health = player->GetComponent<PlayerHealth>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(Differences<GlobalHealthDesign>(*health, authored.health), Keys{});
+        EXPECT_EQ(Differences<PlayerHealthDesign>(*health, authored.playerHealth), Keys{});
+        EXPECT_FLOAT_EQ(c->agent->stoppingDistance(), authored.build.stoppingDistance);
+        const WeaponDesign& gun = pistols ? run.content->gameplay.pistol : run.content->gameplay.sniper;
         const auto& guns = type == WeaponType::Pistol ? run.content->guns.pistols : run.content->guns.snipers;
         ASSERT_EQ(c->gunData.size(), guns.size());
         const size_t weapons = type == WeaponType::Pistol ? c->pistol.size() : c->sniper.size();
@@ -109,6 +127,8 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
                                                               : static_cast<const Weapon*>(c->sniper[i].get());
             EXPECT_EQ(weapon->gunDetails, guns[i]);
             EXPECT_EQ(weapon->weaponName, guns[i]->gunName);
+            EXPECT_EQ(Differences<WeaponDesign>(*weapon, gun), Keys{});
+            EXPECT_TRUE(weapon->shotClip && weapon->reloadClip);
         }
         // Trigger zones are never what a shot or the aim ray stops at.
         for (int zoneLayer : {layers::kCover, layers::kZones}) {
@@ -153,7 +173,11 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     EXPECT_TRUE(g.rewardText && g.killsText && g.headShotsText && g.levelProgressParent);
     EXPECT_TRUE(static_cast<bool>(g.levelProgressTemplate));
     EXPECT_EQ(g.coinParent->transform().childCount(), run.content->gameplay.director.coinIcons);
-    EXPECT_TRUE(CrosshairController::Instance);
+    ASSERT_TRUE(CrosshairController::Instance);
+    const CrosshairController& crosshair = *CrosshairController::Instance;
+    EXPECT_EQ(Differences<CrosshairControllerDesign>(crosshair, run.content->gameplay.crosshair.frames), Keys{});
+    EXPECT_EQ(crosshair.idleStates.size(), run.content->gameplay.crosshair.frames.idleStates.size());
+    for (const auto& frame : crosshair.shootingAddOns) EXPECT_TRUE(frame);
     EXPECT_FALSE(g.textures.empty());
     EXPECT_EQ(g.textures.size(), g.textureForFace.size());
 
@@ -180,8 +204,8 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
         if (!enemy.active) continue;
         for (Transform* t : brains[e]->gameObject().GetComponentsInChildren<Transform>(true)) {
             const GameObject& part = t->gameObject();
-            if (part.name == "Helmet") EXPECT_EQ(part.activeSelf(), enemy.tuning.helmet);
-            if (part.name == "Vest") EXPECT_EQ(part.activeSelf(), enemy.tuning.vest);
+            if (part.name == "Helmet") EXPECT_EQ(part.activeSelf(), enemy.tuning.build.helmet);
+            if (part.name == "Vest") EXPECT_EQ(part.activeSelf(), enemy.tuning.build.vest);
             if (part.name == "Hat") EXPECT_FALSE(part.activeSelf());
         }
     }
