@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
+#include "engine/core/Guarded.h"
+
 namespace fl {
 
 namespace {
@@ -59,7 +62,22 @@ void RoutineScheduler::Resume(uint32_t slot) {
     Handle h = r.handle;
     h.promise().wait = WaitKind::None;
     r.running = true;
-    h.resume();
+    // A fatal contract violation leaves through here: the routine is over, so its record goes
+    // (a parent waiting on it goes on) before the exception travels on.
+    struct Unwind {
+        RoutineScheduler& scheduler;
+        uint32_t slot;
+        bool done = false;
+        ~Unwind() {
+            if (done) return;
+            scheduler.records_[slot].running = false;
+            scheduler.StopSlot(slot);
+        }
+    } unwind{*this, slot};
+    const Object* owner = ownerOf ? ownerOf(r.owner) : nullptr;
+    const auto* component = dynamic_cast<const Component*>(owner);
+    GuardedCall(component ? CallSite("a routine", *component) : CallSite("a routine"), [&] { h.resume(); });
+    unwind.done = true;
     Record& after = records_[slot];  // records_ may have grown
     after.running = false;
     if (after.stopRequested) {

@@ -4,6 +4,7 @@
 // once it next suspends, never under its own feet.
 #include <coroutine>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -28,6 +29,9 @@ public:
     // Resumes every routine whose wait is over (waits made in `frame` itself are left).
     void Tick(int64_t frame, double scaledDelta, double unscaledDelta);
     void StopAll();
+
+    // Names a routine's owner in the log line of an exception that ends it.
+    std::function<const Object*(ObjectId)> ownerOf;
 
     // Used by the awaitables.
     int64_t CurrentFrame() const { return frame_; }

@@ -72,6 +72,7 @@ World::World()
     slots_.reserve(1024);
     slots_.emplace_back();  // slot 0 is never used, so a zero id is always null
     gCurrent = this;
+    routines_.ownerOf = [this](ObjectId id) -> const Object* { return Resolve(id); };
     GetSystem<InputSystem>();
 }
 
@@ -79,11 +80,12 @@ World::~World() {
     // Objects go first, with their OnDisable and OnDestroy, so components unregister from
     // the systems before the systems go.
     gCurrent = this;
+    // A destructor cannot fail a test: a violation in teardown is logged, even a fatal one.
     try {
         for (GameObject* go : std::vector<GameObject*>(objectList_))
             if (!go->dead_ && !go->transform().parent()) DestroyNow(*go);
-    } catch (...) {
-        Log::Error("World teardown: a contract violation while destroying objects");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("World teardown: ") + e.what());
     }
     routines_.StopAll();
     invokes_.clear();
@@ -501,21 +503,6 @@ void World::RunInvokes(double scaledDelta) {
 }
 
 // ---------------------------------------------------------------- the frame
-
-void World::ReportException(Component& component, const char* what) {
-    try {
-        throw;
-    } catch (const ContractViolation&) {
-        throw;  // a programmer error reaches the harness
-    } catch (const std::exception& e) {
-        Log::Error(std::string("exception in ") + what + " of " + std::string(component.GetName()) +
-                       ": " + e.what(),
-                   &component);
-    } catch (...) {
-        Log::Error(std::string("exception in ") + what + " of " + std::string(component.GetName()),
-                   &component);
-    }
-}
 
 void World::Call(Component& component, const char* what, const std::function<void()>& fn) {
     SafeCall(component, what, fn);

@@ -25,6 +25,7 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
@@ -169,15 +170,11 @@ public:
     void SetEnabled(Behaviour& behaviour, bool value);
     void OnParentChanging(GameObject& object, bool wasActive);
     uint64_t NextTransformVersion() { return ++transformVersion_; }
-    // Runs a callback, logging an exception with the component's name instead of stopping.
+    // Runs one of the component's callbacks through GuardedCall (Guarded.h).
     void Call(Component& component, const char* what, const std::function<void()>& fn);
     template <class F>
     void SafeCall(Component& component, const char* what, F&& fn) {
-        try {
-            fn();
-        } catch (...) {
-            ReportException(component, what);
-        }
+        GuardedCall(CallSite(what, component), std::forward<F>(fn));
     }
 
 private:
@@ -217,7 +214,6 @@ private:
     GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
                                     Transform* parent);
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
-    void ReportException(Component& component, const char* what);
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
     void ActivateObject(GameObject& object);

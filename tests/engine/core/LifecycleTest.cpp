@@ -196,7 +196,7 @@ TEST_F(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     bad->onUpdate = [] { throw std::runtime_error("boom"); };
     LogCapture capture;
     world.Step();
-    EXPECT_TRUE(capture.Contains("exception in Update of bad: boom"));
+    EXPECT_TRUE(capture.Contains("exception in Update of bad [Recorder]: boom"));
     const auto lines = log.Take();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Good.Update"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Bad.LateUpdate"), lines.end());
