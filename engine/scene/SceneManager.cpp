@@ -104,6 +104,7 @@ void SceneManager::LoadNow(int buildIndex) {
         return;
     }
     const Entry& entry = entries_[static_cast<size_t>(buildIndex)];
+    World::Scope current(world_);
     world_.DestroySceneObjectsNow();
     world_.SetActiveSceneIndex(buildIndex);
     world_.ResetLevelTime();

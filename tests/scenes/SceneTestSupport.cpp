@@ -17,7 +17,6 @@ std::filesystem::path SourceDir() {
 ContentPaths ShippedContent() { return ContentPaths::At(SourceDir() / "content"); }
 
 GameplayRun::GameplayRun(int level, int chapter, const ContentPaths& paths) {
-    PlayerPrefs::SetActiveStore(nullptr);
     GlobalValue::CurrentChapter(chapter);
     GlobalValue::CurrentLevel(level);
     content = RegisterGameScenes(world, paths);
@@ -25,7 +24,6 @@ GameplayRun::GameplayRun(int level, int chapter, const ContentPaths& paths) {
     world.scenes().LoadNow(kGameplaySceneName);
 }
 
-GameplayRun::~GameplayRun() { PlayerPrefs::SetActiveStore(nullptr); }
 
 const content::LevelData& GameplayRun::levelData() const {
     const GameManager& g = director();

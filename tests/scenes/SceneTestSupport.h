@@ -19,7 +19,6 @@ ContentPaths ShippedContent();
 class GameplayRun {
 public:
     explicit GameplayRun(int level, int chapter = 0, const ContentPaths& paths = ShippedContent());
-    ~GameplayRun();
 
     World world;
     std::shared_ptr<const content::GameContent> content;

@@ -20,8 +20,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCheckpoints.h"
+#include "engine/storage/WorldStores.h"
 #include "services/ServiceBackend.h"
 #include "services/ServicesSystem.h"
 
@@ -95,8 +95,6 @@ std::map<std::string, ServiceCounts> CountServices(const TelemetryRecorder& tele
 struct Restore {
     AssertHandler previousAssert;
     ~Restore() {
-        PlayerPrefs::SetActiveStore(nullptr);
-        DataFiles::SetActiveInMemory();
         SetAssertHandler(std::move(previousAssert));
         Log::SetConsoleEnabled(true);
         Log::SetConsoleLevel(LogLevel::Info);
@@ -182,8 +180,6 @@ PlayResult PlaySession::Run(std::ostream& out) {
         DataFiles files(*folder);
         for (const auto& [name, content] : replay->files) files.Write(name, content);
     }
-    PlayerPrefs::SetActiveStore(store);
-    DataFiles::SetActive(*folder);
     if (!replay) {
         header.prefs = store->Snapshot();
         header.files = ReadDataFiles(*folder);
@@ -220,6 +216,9 @@ PlayResult PlaySession::Run(std::ostream& out) {
     world->random().InitState(header.seed);
     world->application().device = header.device;
     world->application().persistentDataPath = *folder;
+    WorldStores& stores = world->GetSystem<WorldStores>();
+    stores.SetPreferences(store);
+    stores.SetDataFolder(*folder);
     ServicesSystem& services = world->GetSystem<ServicesSystem>();
     services.Configure(BackendOf(header.backend));
     services.SetSeed(header.seed);

@@ -29,7 +29,6 @@ class HealthTest : public ::testing::Test {
 protected:
     // No director here; a handle left by another test's World must not be followed.
     void SetUp() override {
-        PlayerPrefs::SetActiveStore(nullptr);
         GameManager::Instance.Reset();
     }
     void TearDown() override { GameManager::Instance.Reset(); }

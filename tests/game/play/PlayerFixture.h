@@ -70,7 +70,6 @@ class PlayerWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSingletons();
-        PlayerPrefs::SetActiveStore(nullptr);
         LayerMask::SetLayerName(kCoverLayer, "Cover");
         LayerMask::SetLayerName(kZoneLayer, "Zones");
         LayerMask::SetLayerName(kPlayerLayer, "Player");
