@@ -11,12 +11,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Lifecycle : public ::testing::Test {
-protected:
-    void SetUp() override { previous_ = SetAssertHandler(ThrowingAssertHandler); }
-    void TearDown() override { SetAssertHandler(previous_); }
-    AssertHandler previous_;
-};
+// Broken contracts throw in every test binary (tests/support/ContractsEnvironment.cpp).
+class Lifecycle : public ::testing::Test {};
 
 // The whole callback log of a small scene over a few frames: creation, enable, start,
 // update, routine resume, late update, activation inside a callback, instantiation inside
