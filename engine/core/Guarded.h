@@ -11,6 +11,7 @@
 // True when the callback returned normally.
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace fl {
@@ -51,6 +52,20 @@ bool GuardedCall(const CallSite& site, F&& fn) {
         return true;
     } catch (...) {
         detail::HandleCallbackException(site);
+        return false;
+    }
+}
+
+// The same, naming the site only once something was thrown (per-frame paths whose site takes
+// a look-up, such as a routine's owner).
+template <class MakeSite, class F>
+    requires std::is_invocable_r_v<CallSite, MakeSite&>
+bool GuardedCall(MakeSite&& site, F&& fn) {
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (...) {
+        detail::HandleCallbackException(site());
         return false;
     }
 }

@@ -74,9 +74,7 @@ void RoutineScheduler::Resume(uint32_t slot) {
             scheduler.StopSlot(slot);
         }
     } unwind{*this, slot};
-    const Object* owner = ownerOf ? ownerOf(r.owner) : nullptr;
-    const auto* component = dynamic_cast<const Component*>(owner);
-    GuardedCall(component ? CallSite("a routine", *component) : CallSite("a routine"), [&] { h.resume(); });
+    GuardedCall([this, owner = r.owner] { return Site(owner); }, [&] { h.resume(); });
     unwind.done = true;
     Record& after = records_[slot];  // records_ may have grown
     after.running = false;
@@ -192,8 +190,20 @@ void RoutineScheduler::Tick(int64_t frame, double scaledDelta, double unscaledDe
         const uint32_t slot = snapshot_[i];
         Record& r = records_[slot];
         if (!r.live || r.stopRequested || r.running) continue;
-        if (Ready(r.handle.promise(), scaledDelta, unscaledDelta)) Resume(slot);
+        // A WaitUntil condition is game code too: one that throws ends its routine.
+        bool ready = false;
+        if (!GuardedCall([this, owner = r.owner] { return Site(owner); },
+                         [&] { ready = Ready(r.handle.promise(), scaledDelta, unscaledDelta); })) {
+            StopSlot(slot);
+            continue;
+        }
+        if (ready) Resume(slot);
     }
+}
+
+CallSite RoutineScheduler::Site(ObjectId owner) const {
+    const auto* component = dynamic_cast<const Component*>(ownerOf ? ownerOf(owner) : nullptr);
+    return component ? CallSite("a routine", *component) : CallSite("a routine");
 }
 
 void RoutineScheduler::StopAll() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -53,6 +54,7 @@ private:
     void Release(uint32_t slot);
     void StopSlot(uint32_t slot);
     bool Ready(Routine::promise_type& p, double scaled, double unscaled);
+    CallSite Site(ObjectId owner) const;  // names a routine in a log line
 
     std::vector<Record> records_;
     std::vector<uint32_t> free_;

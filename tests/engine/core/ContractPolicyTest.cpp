@@ -44,6 +44,16 @@ struct Waiter : Behaviour {
     void Start() override { StartRoutine(WaitThenBreak()); }
 };
 
+struct Condition : Behaviour {
+    static Routine WaitOnABrokenCondition() {
+        co_await WaitUntil{[] {
+            Break();
+            return true;
+        }};
+    }
+    void Start() override { StartRoutine(WaitOnABrokenCondition()); }
+};
+
 struct Site {
     const char* name;
     std::function<void(World&)> arrange;
@@ -54,6 +64,8 @@ const Site kSites[] = {
     {"Update", [](World& w) { w.CreateGameObject("Bug")->AddComponent<Breaker>(); }, "in Update of Bug [Breaker]"},
     {"RoutineAfterWaitForSeconds", [](World& w) { w.CreateGameObject("Bug")->AddComponent<Waiter>(); },
      "in a routine of Bug [Waiter]"},
+    {"RoutineCondition", [](World& w) { w.CreateGameObject("Bug")->AddComponent<Condition>(); },
+     "in a routine of Bug [Condition]"},
     {"DelayedCall",
      [](World& w) { w.CreateGameObject("Bug")->AddComponent<Canary>()->Invoke("Later", Break, 0.05f); },
      "in a delayed call of Bug [Canary]"},
