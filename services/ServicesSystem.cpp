@@ -6,8 +6,10 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/core/ApplicationState.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "services/detail/SdkState.h"
@@ -35,6 +37,7 @@ public:
         batch_ = &jobs;
         wake_.notify_all();
         done_.wait(lock, [&] { return batch_ == nullptr; });
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     }
 
 private:
@@ -45,16 +48,18 @@ private:
             if (!batch_) return;
             auto* jobs = batch_;
             lock.unlock();
+            std::exception_ptr fatal;
             for (auto& job : *jobs) {
+                // A fatal contract violation cannot fail a test from this thread: it is kept
+                // and thrown again on the main thread, once the batch is over.
                 try {
-                    job();
-                } catch (const std::exception& e) {
-                    Log::Error(std::string("Service stand-in: a background job failed: ") + e.what());
+                    GuardedCall("a service's background job", job);
                 } catch (...) {
-                    Log::Error("Service stand-in: a background job failed");
+                    if (!fatal) fatal = std::current_exception();
                 }
             }
             lock.lock();
+            failure_ = fatal;
             batch_ = nullptr;
             done_.notify_all();
         }
@@ -64,6 +69,7 @@ private:
     std::condition_variable wake_, done_;
     std::vector<std::function<void()>>* batch_ = nullptr;
     bool stop_ = false;
+    std::exception_ptr failure_;
     std::thread thread_;  // last: starts once the rest is built
 };
 

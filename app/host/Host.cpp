@@ -4,10 +4,9 @@
 #include "engine/core/ApplicationState.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCheckpoints.h"
 #include "engine/storage/PreferencesStore.h"
+#include "engine/storage/WorldStores.h"
 #include "services/ServicesSystem.h"
 
 namespace fl::app {
@@ -23,8 +22,6 @@ Host::Host(HostSetup setup) : setup_(std::move(setup)) {
 Host::~Host() {
     world_.reset();
     if (store_) store_->Close();
-    PlayerPrefs::SetActiveStore(nullptr);
-    DataFiles::SetActiveInMemory();
 }
 
 ServicesSystem& Host::services() { return world_->GetSystem<ServicesSystem>(); }
@@ -36,10 +33,11 @@ bool Host::Open(std::string& error) {
     }
     store_ = PreferencesStore::Open(setup_.dataFolder);
     if (setup_.onStoreOpen) setup_.onStoreOpen(*store_, setup_.dataFolder);
-    PlayerPrefs::SetActiveStore(store_);
-    DataFiles::SetActive(setup_.dataFolder);
 
     world_ = std::make_unique<World>();
+    WorldStores& stores = world_->GetSystem<WorldStores>();
+    stores.SetPreferences(store_);
+    stores.SetDataFolder(setup_.dataFolder);
     world_->SetClock(setup_.clock ? std::move(setup_.clock) : std::make_unique<FixedClock>(kFrameSeconds));
     world_->random().InitState(setup_.seed);
     world_->application().device = setup_.device;

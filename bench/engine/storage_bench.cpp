@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/WorldStores.h"
 #include "engine/storage/PreferencesStore.h"
 
 namespace {
@@ -40,10 +42,10 @@ BENCHMARK(BM_PrefsGetIntHit);
 void BM_PlayerPrefsGetIntHit(benchmark::State& state) {
     BenchFolder folder;
     std::shared_ptr<fl::PreferencesStore> store = fl::PreferencesStore::Open(folder.path);
-    fl::PlayerPrefs::SetActiveStore(store);
+    fl::World world;
+    world.GetSystem<fl::WorldStores>().SetPreferences(store);
     fl::PlayerPrefs::SetInt("CurrentLevel", 3);
     for (auto _ : state) benchmark::DoNotOptimize(fl::PlayerPrefs::GetInt("CurrentLevel"));
-    fl::PlayerPrefs::SetActiveStore(nullptr);
 }
 BENCHMARK(BM_PlayerPrefsGetIntHit);
 

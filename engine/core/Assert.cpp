@@ -37,7 +37,11 @@ void ReportContractViolation(std::string_view message, const char* file, int lin
 }
 
 void ThrowingAssertHandler(std::string_view message, const char* file, int line) {
-    throw ContractViolation(std::string(message));
+    throw ContractViolation(std::string(message), true, std::string(file) + ":" + std::to_string(line));
+}
+
+void ContinuingAssertHandler(std::string_view message, const char* file, int line) {
+    throw ContractViolation(std::string(message), false, std::string(file) + ":" + std::to_string(line));
 }
 
 }  // namespace fl

@@ -1,9 +1,6 @@
 #include "engine/core/Dispatcher.h"
 
-#include <exception>
-#include <string>
-
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 
 namespace fl {
 
@@ -13,16 +10,12 @@ size_t MainThreadDispatcher::Drain() {
         running_.swap(queue_);
     }
     const size_t n = running_.size();
-    for (auto& work : running_) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("exception in main-thread work: ") + e.what());
-        } catch (...) {
-            Log::Error("exception in main-thread work");
-        }
-    }
-    running_.clear();
+    // A fatal contract violation leaves mid-batch: what it left unrun is dropped with it.
+    struct Clear {
+        std::vector<std::function<void()>>& running;
+        ~Clear() { running.clear(); }
+    } clear{running_};
+    for (auto& work : running_) GuardedCall("a main-thread dispatcher task", work);
     return n;
 }
 

@@ -9,14 +9,8 @@
 namespace fl {
 
 void Routine::promise_type::unhandled_exception() {
-    // The routine ends here; the frame goes on.
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("exception in a routine: ") + e.what());
-    } catch (...) {
-        Log::Error("exception in a routine");
-    }
+    // The routine ends here; the scheduler's guarded resume decides what the exception does.
+    throw;
 }
 
 namespace {
@@ -69,7 +63,7 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
     return ChildAwaiter{this, child.Release()};
 }
 
-bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
+bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<>) {
     if (!self->scheduler) {
         childHandle.destroy();
         return false;

@@ -82,7 +82,9 @@ public:
             promise_type* self;
             std::coroutine_handle<promise_type> childHandle;
             bool await_ready() const noexcept { return !childHandle; }
-            bool await_suspend(std::coroutine_handle<>) noexcept;
+            // Not noexcept: a fatal contract violation in the child's first segment goes on
+            // into the parent's body.
+            bool await_suspend(std::coroutine_handle<>);
             void await_resume() const noexcept {}
         };
         ChildAwaiter await_transform(Routine&& child);

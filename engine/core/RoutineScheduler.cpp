@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
+#include "engine/core/Guarded.h"
+
 namespace fl {
 
 namespace {
@@ -59,7 +62,20 @@ void RoutineScheduler::Resume(uint32_t slot) {
     Handle h = r.handle;
     h.promise().wait = WaitKind::None;
     r.running = true;
-    h.resume();
+    // A fatal contract violation leaves through here: the routine is over, so its record goes
+    // (a parent waiting on it goes on) before the exception travels on.
+    struct Unwind {
+        RoutineScheduler& scheduler;
+        uint32_t slot;
+        bool done = false;
+        ~Unwind() {
+            if (done) return;
+            scheduler.records_[slot].running = false;
+            scheduler.StopSlot(slot);
+        }
+    } unwind{*this, slot};
+    GuardedCall([this, owner = r.owner] { return Site(owner); }, [&] { h.resume(); });
+    unwind.done = true;
     Record& after = records_[slot];  // records_ may have grown
     after.running = false;
     if (after.stopRequested) {
@@ -174,8 +190,20 @@ void RoutineScheduler::Tick(int64_t frame, double scaledDelta, double unscaledDe
         const uint32_t slot = snapshot_[i];
         Record& r = records_[slot];
         if (!r.live || r.stopRequested || r.running) continue;
-        if (Ready(r.handle.promise(), scaledDelta, unscaledDelta)) Resume(slot);
+        // A WaitUntil condition is game code too: one that throws ends its routine.
+        bool ready = false;
+        if (!GuardedCall([this, owner = r.owner] { return Site(owner); },
+                         [&] { ready = Ready(r.handle.promise(), scaledDelta, unscaledDelta); })) {
+            StopSlot(slot);
+            continue;
+        }
+        if (ready) Resume(slot);
     }
+}
+
+CallSite RoutineScheduler::Site(ObjectId owner) const {
+    const auto* component = dynamic_cast<const Component*>(ownerOf ? ownerOf(owner) : nullptr);
+    return component ? CallSite("a routine", *component) : CallSite("a routine");
 }
 
 void RoutineScheduler::StopAll() {

@@ -4,8 +4,10 @@
 // once it next suspends, never under its own feet.
 #include <coroutine>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -29,6 +31,9 @@ public:
     void Tick(int64_t frame, double scaledDelta, double unscaledDelta);
     void StopAll();
 
+    // Names a routine's owner in the log line of an exception that ends it.
+    std::function<const Object*(ObjectId)> ownerOf;
+
     // Used by the awaitables.
     int64_t CurrentFrame() const { return frame_; }
     bool StartChild(Routine::promise_type& parent, Handle child);
@@ -49,6 +54,7 @@ private:
     void Release(uint32_t slot);
     void StopSlot(uint32_t slot);
     bool Ready(Routine::promise_type& p, double scaled, double unscaled);
+    CallSite Site(ObjectId owner) const;  // names a routine in a log line
 
     std::vector<Record> records_;
     std::vector<uint32_t> free_;

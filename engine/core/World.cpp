@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "engine/core/ApplicationState.h"
 #include "engine/core/Assert.h"
@@ -16,8 +17,8 @@
 namespace fl {
 
 namespace {
-World* gCurrent = nullptr;
-std::vector<World*> gLiveWorlds;  // so Current never names a World that is gone
+thread_local World* tCurrent = nullptr;
+std::vector<World*> gLiveWorlds;  // Refs resolve their World by serial
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 32;
 
@@ -49,11 +50,14 @@ bool ActiveInHierarchy(std::array<World::ActivityEntry, World::kActivityEntries>
 
 Object* ResolveObject(uint32_t worldSerial, ObjectId id) {
     if (worldSerial == 0) return nullptr;
-    World* w = gCurrent && gCurrent->serial() == worldSerial ? gCurrent : World::FindBySerial(worldSerial);
+    World* w = tCurrent && tCurrent->serial() == worldSerial ? tCurrent : World::FindBySerial(worldSerial);
     return w ? w->Resolve(id) : nullptr;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() { return tCurrent; }
+
+World::Scope::Scope(World& world) : previous_(std::exchange(tCurrent, &world)) {}
+World::Scope::~Scope() { tCurrent = previous_; }
 
 World* World::FindBySerial(uint32_t serial) {
     for (World* w : gLiveWorlds)
@@ -71,19 +75,23 @@ World::World()
     gLiveWorlds.push_back(this);
     slots_.reserve(1024);
     slots_.emplace_back();  // slot 0 is never used, so a zero id is always null
-    gCurrent = this;
+    madeOn_ = std::this_thread::get_id();
+    tCurrent = this;
+    routines_.ownerOf = [this](ObjectId id) -> const Object* { return Resolve(id); };
     GetSystem<InputSystem>();
 }
 
 World::~World() {
     // Objects go first, with their OnDisable and OnDestroy, so components unregister from
     // the systems before the systems go.
-    gCurrent = this;
+    World* const outer = tCurrent == this ? nullptr : tCurrent;
+    tCurrent = this;
+    // A destructor cannot fail a test: a violation in teardown is logged, even a fatal one.
     try {
         for (GameObject* go : std::vector<GameObject*>(objectList_))
             if (!go->dead_ && !go->transform().parent()) DestroyNow(*go);
-    } catch (...) {
-        Log::Error("World teardown: a contract violation while destroying objects");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("World teardown: ") + e.what());
     }
     routines_.StopAll();
     invokes_.clear();
@@ -92,7 +100,10 @@ World::~World() {
     graveyard_.clear();
     systems_.clear();
     std::erase(gLiveWorlds, this);
-    if (gCurrent == this) gCurrent = gLiveWorlds.empty() ? nullptr : gLiveWorlds.back();
+    // Back to the scope that was open, else the newest World of this thread that still lives.
+    tCurrent = outer;
+    for (auto it = gLiveWorlds.rbegin(); it != gLiveWorlds.rend() && !tCurrent; ++it)
+        if ((*it)->madeOn_ == std::this_thread::get_id()) tCurrent = *it;
 }
 
 InputSystem& World::input() { return GetSystem<InputSystem>(); }
@@ -272,6 +283,7 @@ void World::EndBuild() {
     if (!FL_EXPECT(buildDepth_ > 0, "EndBuild without BeginBuild: pair every BeginBuild with one EndBuild"))
         return;
     if (--buildDepth_ > 0) return;
+    Scope current(*this);
     std::vector<GameObject*> built;
     built.swap(builtObjects_);
     for (GameObject* go : built) go->building_ = false;
@@ -502,21 +514,6 @@ void World::RunInvokes(double scaledDelta) {
 
 // ---------------------------------------------------------------- the frame
 
-void World::ReportException(Component& component, const char* what) {
-    try {
-        throw;
-    } catch (const ContractViolation&) {
-        throw;  // a programmer error reaches the harness
-    } catch (const std::exception& e) {
-        Log::Error(std::string("exception in ") + what + " of " + std::string(component.GetName()) +
-                       ": " + e.what(),
-                   &component);
-    } catch (...) {
-        Log::Error(std::string("exception in ") + what + " of " + std::string(component.GetName()),
-                   &component);
-    }
-}
-
 void World::Call(Component& component, const char* what, const std::function<void()>& fn) {
     SafeCall(component, what, fn);
 }
@@ -565,7 +562,7 @@ void World::StepSeconds(double seconds) {
 }
 
 void World::Step(double unscaledSeconds) {
-    gCurrent = this;
+    Scope current(*this);
     if (!(unscaledSeconds >= 0) || !std::isfinite(unscaledSeconds)) {
         Log::Error("World::Step: frame time must be a finite number >= 0; using 0");
         unscaledSeconds = 0;
@@ -634,17 +631,20 @@ void World::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
+    Scope current(*this);
     for (auto& s : systems_) s.system->OnApplicationPause(*this, paused);
     ForEachBehaviour([&](Behaviour& b) { SafeCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
 }
 
 void World::NotifyApplicationQuit() {
+    Scope current(*this);
     application_->quitRequested = true;
     for (auto& s : systems_) s.system->OnApplicationQuit(*this);
     ForEachBehaviour([&](Behaviour& b) { SafeCall(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
 }
 
 void World::NotifyLowMemory() {
+    Scope current(*this);
     lowMemory.Raise();
     ForEachBehaviour([&](Behaviour& b) { SafeCall(b, "OnLowMemory", [&] { b.OnLowMemory(); }); });
 }

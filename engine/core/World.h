@@ -19,12 +19,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
@@ -43,9 +45,24 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The World that static accessors (Time, Input, Find, Destroy...) read. The most recently
-    // created World that still lives.
+    // The World that static accessors (Time, Input, PlayerPrefs, Find...) read: per thread, the
+    // World stepping or building on it (Step, scene loads, activation, teardown and World::Scope
+    // set it for their length). Outside those it is the World made last on this thread that
+    // still lives, so a test that makes a World and calls game code needs nothing more. Other
+    // threads (services' workers) have none: they post to the dispatcher.
     static World* Current();
+    // Makes `world` current on this thread for the scope's length (tools, tests calling game
+    // code of a World that is not the newest).
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* previous_;
+    };
     // The live World with this serial, or null.
     static World* FindBySerial(uint32_t serial);
     uint32_t serial() const { return serial_; }
@@ -169,15 +186,11 @@ public:
     void SetEnabled(Behaviour& behaviour, bool value);
     void OnParentChanging(GameObject& object, bool wasActive);
     uint64_t NextTransformVersion() { return ++transformVersion_; }
-    // Runs a callback, logging an exception with the component's name instead of stopping.
+    // Runs one of the component's callbacks through GuardedCall (Guarded.h).
     void Call(Component& component, const char* what, const std::function<void()>& fn);
     template <class F>
     void SafeCall(Component& component, const char* what, F&& fn) {
-        try {
-            fn();
-        } catch (...) {
-            ReportException(component, what);
-        }
+        GuardedCall(CallSite(what, component), std::forward<F>(fn));
     }
 
 private:
@@ -217,7 +230,6 @@ private:
     GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
                                     Transform* parent);
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
-    void ReportException(Component& component, const char* what);
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
     void ActivateObject(GameObject& object);
@@ -255,6 +267,7 @@ private:
     int activeSceneIndex_ = -1;
     uint64_t transformVersion_ = 1;
     uint32_t serial_ = 0;
+    std::thread::id madeOn_;
     uint64_t hierarchyEpoch_ = 1;
     std::unique_ptr<std::array<ActivityEntry, kActivityEntries>> activity_ =
         std::make_unique<std::array<ActivityEntry, kActivityEntries>>();

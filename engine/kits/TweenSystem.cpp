@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -84,24 +85,15 @@ void TweenSystem::Fire(TweenState& s, const std::function<void()>& call, const c
     if (!call) return;
     // A copy: the call may kill this tween or make new ones.
     const std::function<void()> copy = call;
-    try {
-        copy();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Tween ") + what + ": " + e.what(), s.target.get());
-    } catch (...) {
-        Log::Error(std::string("Tween ") + what + ": an exception", s.target.get());
-    }
+    GuardedCall(CallSite(what, s.target.get()), copy);
 }
 
 void TweenSystem::Startup(TweenState& s) {
     s.started = true;
     if (!s.driver) return;
-    try {
-        s.driver(s.relative ? TweenStep::StartupRelative : TweenStep::Startup, 0);
-    } catch (...) {
-        Log::Error("Tween: taking the start value failed; the tween is killed", s.target.get());
+    if (!GuardedCall(CallSite("a tween taking its start value", s.target.get()),
+                     [&] { s.driver(s.relative ? TweenStep::StartupRelative : TweenStep::Startup, 0); }))
         KillState(s, false);
-    }
 }
 
 void TweenSystem::Apply(TweenState& s) {
@@ -120,12 +112,8 @@ void TweenSystem::Apply(TweenState& s) {
 
 void TweenSystem::Write(TweenState& s, float eased) {
     if (!s.driver) return;
-    try {
-        s.driver(TweenStep::Apply, eased);
-    } catch (...) {
-        Log::Error("Tween: writing the value failed; the tween is killed", s.target.get());
+    if (!GuardedCall(CallSite("a tween writing its value", s.target.get()), [&] { s.driver(TweenStep::Apply, eased); }))
         KillState(s, false);
-    }
 }
 
 void TweenSystem::GotoEnd(TweenState& s) {
@@ -144,7 +132,7 @@ void TweenSystem::GotoEnd(TweenState& s) {
     s.playing = false;
     if (s.live && !s.completed) {
         s.completed = true;
-        Fire(s, s.onComplete, "OnComplete");
+        Fire(s, s.onComplete, "a tween's OnComplete");
     }
 }
 
@@ -176,7 +164,7 @@ void TweenSystem::Advance(uint32_t index, double delta) {
         if (s.live && s.position <= kEpsilon) {
             s.position = 0;
             s.playing = false;
-            Fire(s, s.onRewind, "OnRewind");
+            Fire(s, s.onRewind, "a tween's OnRewind");
         }
         return;
     }
@@ -197,7 +185,7 @@ void TweenSystem::Advance(uint32_t index, double delta) {
     s.playing = false;
     if (!s.completed) {
         s.completed = true;
-        Fire(s, s.onComplete, "OnComplete");
+        Fire(s, s.onComplete, "a tween's OnComplete");
     }
     // The completion may have restarted it.
     if (s.live && s.autoKill && !s.playing && s.position >= total) KillState(s, false);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -103,19 +104,20 @@ void SceneManager::LoadNow(int buildIndex) {
         return;
     }
     const Entry& entry = entries_[static_cast<size_t>(buildIndex)];
+    World::Scope current(world_);
     world_.DestroySceneObjectsNow();
     world_.SetActiveSceneIndex(buildIndex);
     world_.ResetLevelTime();
     world_.BeginBuild();
-    try {
-        entry.builder(world_);
-    } catch (const ContractViolation&) {
-        world_.EndBuild();
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error("scene '" + entry.name + "' failed to build: " + e.what() + "; keeping what was built");
+    {
+        // The build closes even when a fatal contract violation leaves through it.
+        struct EndBuild {
+            World& world;
+            ~EndBuild() { world.EndBuild(); }
+        } end{world_};
+        if (!GuardedCall(CallSite("building a scene", nullptr, entry.name), [&] { entry.builder(world_); }))
+            Log::Error("scene '" + entry.name + "' failed to build; keeping what was built");
     }
-    world_.EndBuild();
     world_.RunSystems(&WorldSystem::OnSceneLoaded);
     const Scene scene{entry.name, buildIndex};
     for (auto& op : waiting_) {
@@ -123,7 +125,7 @@ void SceneManager::LoadNow(int buildIndex) {
         op->progress = 1;
     }
     waiting_.clear();
-    sceneLoaded.Raise(scene);
+    GuardedCall(CallSite("a sceneLoaded listener", nullptr, entry.name), [&] { sceneLoaded.Raise(scene); });
 }
 
 }  // namespace fl

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/WorldStores.h"
 
 namespace fl {
 namespace {
@@ -41,11 +42,6 @@ bool WriteAll(int fd, std::string_view content) {
         content.remove_prefix(static_cast<size_t>(n));
     }
     return true;
-}
-
-std::unique_ptr<DataFiles>& ActiveSlot() {
-    static std::unique_ptr<DataFiles> active;
-    return active;
 }
 
 }  // namespace
@@ -181,14 +177,6 @@ bool DataFiles::Delete(std::string_view name) {
     return true;
 }
 
-DataFiles& DataFiles::Active() {
-    std::unique_ptr<DataFiles>& active = ActiveSlot();
-    if (!active) active = std::make_unique<DataFiles>(InMemory());
-    return *active;
-}
-
-void DataFiles::SetActive(fs::path folder) { ActiveSlot() = std::make_unique<DataFiles>(std::move(folder)); }
-
-void DataFiles::SetActiveInMemory() { ActiveSlot() = std::make_unique<DataFiles>(InMemory()); }
+DataFiles& DataFiles::Active() { return WorldStores::Current().dataFiles(); }
 
 }  // namespace fl

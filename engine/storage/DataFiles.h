@@ -11,7 +11,8 @@
 // never a mix. A temporary left by a killed write is named ".<name>.tmp" (a name SafeName
 // refuses, so it never shows as a data file) and is reused by the next write of that name.
 //
-// One writer per name at a time; Active() is main-thread state like PlayerPrefs.
+// One writer per name at a time; Active() is the current World's, main thread only, like
+// PlayerPrefs.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -45,11 +46,9 @@ public:
     // Empty in memory.
     const std::filesystem::path& Folder() const { return folder_; }
 
-    // The process's data folder; in memory until SetActive is called. Do not keep the
-    // reference across SetActive.
+    // The current World's data files (WorldStores): in memory until its booter sets a folder.
+    // Do not keep the reference across a change of folder.
     static DataFiles& Active();
-    static void SetActive(std::filesystem::path folder);
-    static void SetActiveInMemory();
 
 private:
     DataFiles() = default;

@@ -1,28 +1,11 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <utility>
+#include "engine/storage/WorldStores.h"
 
 namespace fl {
-namespace {
 
-std::shared_ptr<PreferencesStore>& Active() {
-    static std::shared_ptr<PreferencesStore> active;
-    return active;
-}
+std::shared_ptr<PreferencesStore> PlayerPrefs::ActiveStore() { return WorldStores::Current().preferences(); }
 
-}  // namespace
-
-void PlayerPrefs::SetActiveStore(std::shared_ptr<PreferencesStore> store) { Active() = std::move(store); }
-
-std::shared_ptr<PreferencesStore> PlayerPrefs::ActiveStore() {
-    Store();
-    return Active();
-}
-
-PreferencesStore& PlayerPrefs::Store() {
-    std::shared_ptr<PreferencesStore>& active = Active();
-    if (!active) active = PreferencesStore::InMemory();
-    return *active;
-}
+PreferencesStore& PlayerPrefs::Store() { return *WorldStores::Current().preferences(); }
 
 }  // namespace fl

@@ -1,11 +1,9 @@
 #pragma once
-// The preferences calls the game makes: static, forwarding to the process's active store.
-//
-// This is the one platform service kept process-wide: game code reads and writes progress from
-// anywhere (components, routines, static facades such as GlobalValue) without a store being
-// threaded through. The application installs the store it opened from the persistent data
-// folder; with none installed an in-memory store is used, so game-logic tests need no disk and
-// start from an empty store after SetActiveStore(nullptr). Main thread only.
+// The preferences calls the game makes: static, forwarding to the current World's store
+// (WorldStores), so game code reads and writes progress from anywhere (components, routines,
+// static facades such as GlobalValue) without a store being threaded through. A World starts
+// with an empty in-memory store; the runner installs the one it opened from the persistent
+// data folder on its World. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,9 +26,7 @@ public:
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
 
-    // Installs `store` for the whole process; nullptr goes back to a fresh in-memory store.
-    static void SetActiveStore(std::shared_ptr<PreferencesStore> store);
-    // The store in use (an in-memory one when none was installed). Never null.
+    // The current World's store. Never null.
     static std::shared_ptr<PreferencesStore> ActiveStore();
 
 private:

@@ -1,11 +1,12 @@
 #include "engine/storage/PrefsCheckpoints.h"
 
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/core/World.h"
+#include "engine/storage/WorldStores.h"
 
 namespace fl {
 
 void PrefsCheckpoints::Checkpoint() {
-    PlayerPrefs::ActiveStore()->Checkpoint();
+    world_.GetSystem<WorldStores>().preferences()->Checkpoint();
     ++checkpoints_;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Checkpoints the active preferences store at moments of our choosing, never inside a
+// Checkpoints the World's preferences store at moments of our choosing, never inside a
 // frame's writes: before a scene load replaces the scene, when the application pauses and
 // when it quits. Install with world.GetSystem<PrefsCheckpoints>().
 #include "engine/core/System.h"
@@ -8,7 +8,7 @@ namespace fl {
 
 class PrefsCheckpoints : public WorldSystem {
 public:
-    explicit PrefsCheckpoints(World&) {}
+    explicit PrefsCheckpoints(World& world) : world_(world) {}
     void OnSceneUnloading(World&) override { Checkpoint(); }
     void OnApplicationPause(World&, bool paused) override {
         if (paused) Checkpoint();
@@ -18,6 +18,7 @@ public:
 
 private:
     void Checkpoint();
+    World& world_;
     int checkpoints_ = 0;
 };
 

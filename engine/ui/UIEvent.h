@@ -2,15 +2,14 @@
 // A UI event (button click, slider change) with two kinds of listeners: those bound by the
 // scene (persistent, kept by RemoveAllListeners, skipped once their target object is gone)
 // and those added at run time. Invoke calls the scene's first, then the run-time ones, over a
-// snapshot, so a listener may add or remove listeners. A listener that throws is logged and
-// the others still run.
+// snapshot, so a listener may add or remove listeners. Each runs guarded (Guarded.h): one that
+// throws is logged and the others still run.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Assert.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -47,18 +46,7 @@ public:
         for (const Entry& e : snapshot) {
             if (e.hasTarget && !e.target) continue;  // its object was destroyed
             if (e.hasTarget && e.target->IsDestroyPending()) continue;
-            try {
-                e.fn(args...);
-            } catch (const ContractViolation&) {
-                throw;  // a programmer error reaches the harness
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("exception in a UI event listener") +
-                               (e.method.empty() ? "" : " (" + e.method + ")") + ": " + ex.what(),
-                           e.target.get());
-            } catch (...) {
-                Log::Error("exception in a UI event listener" + (e.method.empty() ? std::string() : " (" + e.method + ")"),
-                           e.target.get());
-            }
+            GuardedCall(CallSite("a UI event listener", e.target.get(), e.method), [&] { e.fn(args...); });
         }
     }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldStatic.h"
 #include "engine/kits/DamageIndicatorManager.h"
 #include "engine/kits/OffScreenIndicatorTarget.h"
 #include "engine/math/Format.h"
@@ -63,6 +64,8 @@ int SaturatingAdd(int total, double add) {
 
 }  // namespace
 
+Event<>& EnemyAI::EnemyShot() { return PerWorld<struct EnemyShotTag, Event<>>(); }
+
 EnemyAI::EnemyAI() = default;
 EnemyAI::~EnemyAI() = default;
 
@@ -77,7 +80,7 @@ void EnemyAI::Awake() {
 void EnemyAI::OnEnable() {
     BaseCustomAI::OnEnable();
     // Every enabled enemy hears every shot of the player, wherever it stands.
-    playerShot_ = ThirdPersonController::PlayerShot.Subscribe([this] { AlertEnemy(); });
+    playerShot_ = ThirdPersonController::PlayerShot().Subscribe([this] { AlertEnemy(); });
 }
 
 void EnemyAI::OnDisable() { playerShot_.Disconnect(); }
@@ -291,7 +294,7 @@ void EnemyAI::Cover() {
 }
 
 void EnemyAI::Shoot() {
-    if (EnemyShot.HandlerCount() > 0) EnemyShot.Raise();
+    if (EnemyShot().HandlerCount() > 0) EnemyShot().Raise();
     Animator* body = animator.get();
     if (body) body->SetBool("isShooting", true);
 

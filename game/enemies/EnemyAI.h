@@ -55,8 +55,8 @@ public:
     bool shootByPlayer = false;  // mini-boss: hit, runs to its next point
     LayerMask bulletLayers;
     State currentState = State::Patrolling;
-    // Raised every frame while any enemy is shooting.
-    inline static Event<> EnemyShot;
+    // Raised every frame while any enemy is shooting. One per World.
+    static Event<>& EnemyShot();
     Prefab impactEffect;  // optional, where a shot hits the player
     Ref<AudioSource> voiceOver;  // optional mini-boss voice
 

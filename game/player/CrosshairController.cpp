@@ -1,6 +1,7 @@
 #include "game/player/CrosshairController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/WorldStatic.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/player/ThirdPersonController.h"
@@ -27,7 +28,9 @@ void CrosshairController::Awake() {
     if (!Instance) Instance = this;
 }
 
-void CrosshairController::OnEnable() { canStart = false; }
+bool& CrosshairController::canStart() { return PerWorld<struct CanStartTag, bool>(); }
+
+void CrosshairController::OnEnable() { canStart() = false; }
 
 void CrosshairController::SetTarget(ThirdPersonController* _target) { target = _target; }
 
@@ -37,7 +40,7 @@ void CrosshairController::AimingCrosshairCall() { StartRoutine(AimingCrosshair()
 void CrosshairController::ShootingCrosshairCall() { StartRoutine(ShootingCrosshair()); }
 
 void CrosshairController::LateUpdate() {
-    if (!canStart) {
+    if (!canStart()) {
         Show(sniperDot, false);
         Show(idleCrosshair, false);
         Show(movingCrosshair, false);

@@ -22,8 +22,8 @@ public:
     // The first crosshair created; later ones do not replace it.
     inline static Ref<CrosshairController> Instance;
     // The HUD is live; false hides every reticle. False when a crosshair is enabled and when
-    // the director begins a wave; true when the director shows the controls.
-    inline static bool canStart = false;
+    // the director begins a wave; true when the director shows the controls. One per World.
+    static bool& canStart();
 
     Ref<Image> idleCrosshair;
     Ref<Image> movingCrosshair;

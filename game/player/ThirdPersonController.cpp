@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldStatic.h"
 #include "engine/input/InputSystem.h"
 #include "engine/kits/MultiAimConstraint.h"
 #include "engine/kits/TwoBoneIKConstraint.h"
@@ -45,6 +46,8 @@ void SetWeight(MultiAimConstraint* c, float w) {
 }  // namespace
 
 ThirdPersonController::ThirdPersonController() = default;
+
+Event<>& ThirdPersonController::PlayerShot() { return PerWorld<struct PlayerShotTag, Event<>>(); }
 ThirdPersonController::~ThirdPersonController() = default;
 
 void ThirdPersonController::Awake() {

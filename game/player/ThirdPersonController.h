@@ -88,8 +88,9 @@ public:
     LayerMask coverLayer;            // layers whose triggers are cover spots
     LayerMask layermaskForShooting;  // layers the aim ray ignores
     // Raised after every shot. Listeners keep the connection in a ScopedConnection (or
-    // Behaviour::Track) so they are unsubscribed when they go.
-    inline static Event<> PlayerShot;
+    // Behaviour::Track) so they are unsubscribed when they go. One per World, so connections
+    // also end with their World.
+    static Event<>& PlayerShot();
     float startingHorizontalAngle = 0;
     float startingVerticalAngle = 0;
     std::string coveringAnim;

@@ -188,7 +188,7 @@ Routine ThirdPersonController::ShootAndDisableAim() {
         if (Transform* origin = shootOrigin.get()) w->Shoot(*origin);
         // The shooting reticle plays on every shot (its own tail clears the flag).
         if (CrosshairController* c = Crosshair()) c->isShooting = true;
-        PlayerShot.Raise();
+        PlayerShot().Raise();
         if (GameManager* gm = Director()) gm->UpdateAmmo(w->ammo);
         HandleAutoReload();
     }

@@ -1,6 +1,6 @@
 #include "services/firebase/Task.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "services/firebase/Crashlytics.h"
 
 namespace fl::firebase::detail {
@@ -16,33 +16,28 @@ std::string DescribeException(const std::exception_ptr& error) {
     }
 }
 
-void RunMainThreadContinuation(const std::function<void()>& continuation) noexcept {
-    // An exception here would be an uncaught exception in the game: log it, let Crashlytics
-    // see it, and go on with the frame.
-    std::string message;
-    try {
-        continuation();
-        return;
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "unknown exception";
-    }
-    Log::Error("Exception in a Firebase continuation: " + message);
-    try {
-        Crashlytics::RecordUncaughtException(message);
-    } catch (...) {
-    }
+void RunMainThreadContinuation(const std::function<void()>& continuation) {
+    // An exception from bad data here would be an uncaught exception in the game: the guarded
+    // call logs it and Crashlytics sees it; a broken contract is the guarded call's alone.
+    std::string uncaught;
+    GuardedCall("a Firebase continuation", [&] {
+        try {
+            continuation();
+        } catch (const ContractViolation&) {
+            throw;
+        } catch (const std::exception& e) {
+            uncaught = e.what();
+            throw;
+        } catch (...) {
+            uncaught = "unknown exception";
+            throw;
+        }
+    });
+    if (!uncaught.empty()) GuardedCall("Crashlytics", [&] { Crashlytics::RecordUncaughtException(uncaught); });
 }
 
-void RunWorkerContinuation(const std::function<void()>& continuation) noexcept {
-    try {
-        continuation();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in a Firebase background continuation: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in a Firebase background continuation");
-    }
+void RunWorkerContinuation(const std::function<void()>& continuation) {
+    GuardedCall("a Firebase background continuation", continuation);
 }
 
 }  // namespace fl::firebase::detail

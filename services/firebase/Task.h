@@ -7,7 +7,7 @@
 //  - ContinueWith: runs on the thread that completes the task (the stand-in's worker), as the
 //    real SDK's plain continuation does. Touch no game state there.
 // An exception escaping a main-thread continuation is logged and reported to Crashlytics as
-// uncaught; it never stops the frame.
+// uncaught; it never stops the frame. A broken contract fails a test (Guarded.h).
 #include <exception>
 #include <functional>
 #include <memory>
@@ -35,8 +35,9 @@ class TaskCompletionSource;
 
 namespace detail {
 
-void RunMainThreadContinuation(const std::function<void()>& continuation) noexcept;
-void RunWorkerContinuation(const std::function<void()>& continuation) noexcept;
+// Both run through GuardedCall: a fatal contract violation leaves them.
+void RunMainThreadContinuation(const std::function<void()>& continuation);
+void RunWorkerContinuation(const std::function<void()>& continuation);
 std::string DescribeException(const std::exception_ptr& error);
 
 template <class T>

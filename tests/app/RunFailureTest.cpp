@@ -49,11 +49,29 @@ app::SceneRegistrar SceneOf(std::function<void(World&)> build) {
 
 class RunFailureTest : public RunTest {};
 
-TEST_F(RunFailureTest, ABrokenContractStopsTheRunWithItsMessage) {
+TEST_F(RunFailureTest, ABrokenContractIsLoggedWithItsSiteCountedAndTheRunPlaysOn) {
+    options.levels = 1;
+    const app::SceneRegistrar arena = ArenaScenes(DefaultArena());
+    const app::PlayResult r = Play([&](World& w, const ContentPaths& paths, std::string& error) {
+        w.CreateGameObject("Bug")->AddComponent<BreaksAContract>();  // outside the scene: lives the whole run
+        return arena(w, paths, error);
+    });
+    EXPECT_EQ(r.exitCode, app::kExitContract);
+    EXPECT_EQ(r.summary.contractViolations, 1u);
+    EXPECT_EQ(r.summary.won, 1);  // the game went on to the level's end
+    EXPECT_THAT(r.error, HasSubstr("1 contract violation; the first at frame 10: do not do that; do this instead"));
+    EXPECT_THAT(r.error, HasSubstr("RunFailureTest.cpp"));
+    EXPECT_THAT(r.firstErrors, ::testing::Contains(HasSubstr("contract violation in Update of Bug [BreaksAContract]")));
+    EXPECT_FALSE(r.summary.worldHash.empty());
+}
+
+TEST_F(RunFailureTest, ABrokenContractOutlivesAnotherEndOfTheRun) {
+    // The scene starts no level: the run ends as content with nothing to play, but the
+    // broken contract decides the exit code.
     const app::PlayResult r = Play(SceneOf([](World& w) { w.CreateGameObject("Bug")->AddComponent<BreaksAContract>(); }));
     EXPECT_EQ(r.exitCode, app::kExitContract);
-    EXPECT_THAT(r.error, HasSubstr("contract violation at frame 10: do not do that; do this instead"));
-    EXPECT_THAT(r.error, HasSubstr("RunFailureTest.cpp"));
+    EXPECT_THAT(r.error, HasSubstr("1 contract violation; the first at frame 10"));
+    EXPECT_THAT(r.error, HasSubstr("started no level"));
 }
 
 TEST_F(RunFailureTest, AGameLoopThatThrowsStopsTheRun) {

@@ -143,7 +143,6 @@ ArenaContent LoadArena(const ArenaOptions& options) {
 }
 
 GameplayWorld::GameplayWorld(std::shared_ptr<const content::GameContent> c) : content(std::move(c)) {
-    PlayerPrefs::SetActiveStore(nullptr);
     // What RegisterGameScenes does, from content already in memory. "Menu" is an empty
     // stand-in so the exits that leave for it have somewhere to go.
     world.GetSystem<AssetCatalog>().LoadFile(ShippedContent().assets());
@@ -153,7 +152,6 @@ GameplayWorld::GameplayWorld(std::shared_ptr<const content::GameContent> c) : co
 }
 
 GameplayWorld::GameplayWorld(int level, int chapter, const ContentPaths& paths) {
-    PlayerPrefs::SetActiveStore(nullptr);
     content = RegisterGameScenes(world, paths);
     world.scenes().Register("Menu", [](World&) {});
     Load(chapter, level);
@@ -181,7 +179,6 @@ void GameplayWorld::Load(int chapter, int level) {
     world.scenes().LoadNow(kGameplaySceneName);
 }
 
-GameplayWorld::~GameplayWorld() { PlayerPrefs::SetActiveStore(nullptr); }
 
 ThirdPersonController* GameplayWorld::Player() const {
     GameManager* g = GameManager::Instance.get();

@@ -54,7 +54,6 @@ public:
     explicit GameplayWorld(int level, int chapter = 0, const ContentPaths& paths = ShippedContent());
     // ... and the gameplay scene loaded at this level.
     GameplayWorld(std::shared_ptr<const content::GameContent> content, int chapter, int level);
-    ~GameplayWorld();
 
     // Stores the level as the progress and loads the gameplay scene at once.
     void Load(int chapter, int level);

@@ -227,7 +227,7 @@ TEST_F(FirebaseTest, TheRemoteConfigChainRunsAsTheGameDrivesIt) {
     const std::vector<std::pair<std::string, int64_t>> expected = {
         {"dependencies Available", 6}, {"fetched Success", 21}, {"activated", 24}, {"read 12 5", 27}};
     EXPECT_EQ(steps, expected);
-    EXPECT_TRUE(log.Contains("Exception in a Firebase continuation: The input string 'abc' was not in a correct format."));
+    EXPECT_TRUE(log.Contains("exception in a Firebase continuation: The input string 'abc' was not in a correct format."));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <atomic>
 #include <thread>
+
+#include "engine/core/Assert.h"
 
 #include "ServicesFixture.h"
 #include "services/firebase/Crashlytics.h"
@@ -76,11 +79,49 @@ TEST_F(TaskTest, AThrowingContinuationIsLoggedAndReachesCrashlyticsWithoutStoppi
     firebase::Crashlytics::ReportUncaughtExceptionsAsFatal(true);
     StepUntil([&] { return secondRan; });
     EXPECT_TRUE(secondRan);
-    EXPECT_TRUE(log.Contains("Exception in a Firebase continuation: boom"));
+    EXPECT_TRUE(log.Contains("exception in a Firebase continuation: boom"));
     const auto crashes = telemetry().Calls("Crashlytics", "UncaughtException");
     ASSERT_EQ(crashes.size(), 1u);
     EXPECT_EQ(crashes[0].args["message"], "boom");
     EXPECT_EQ(crashes[0].args["fatal"], true);
+}
+
+// Reading a running task's Result is a broken contract: in a test it fails the step, from the
+// main-thread continuation and from the worker's plain one alike (carried to the main thread).
+TEST_F(TaskTest, ABrokenContractInAContinuationFailsTheStepOnEitherThread) {
+    Use(QuickBackend());
+    firebase::TaskCompletionSource<int> never(world->dispatcher());
+    const Task<int> pending = never.GetTask();
+    FirebaseApp::CheckAndFixDependenciesAsync().ContinueWithOnMainThread(
+        [pending](Task<DependencyStatus>) { (void)pending.Result(); });
+    EXPECT_THROW(StepUntil([] { return false; }, 60), ContractViolation);
+    FirebaseApp::CheckAndFixDependenciesAsync().ContinueWith([pending](Task<DependencyStatus>) { (void)pending.Result(); });
+    EXPECT_THROW(StepUntil([] { return false; }, 60), ContractViolation);
+}
+
+TEST_F(TaskTest, UnderTheReleasePolicyABrokenContractInAContinuationIsCountedAndTheFrameGoesOn) {
+    std::atomic<int> violations = 0;
+    struct Policy {
+        AssertHandler previous;
+        ~Policy() { SetAssertHandler(std::move(previous)); }
+    } policy{SetAssertHandler([&](std::string_view message, const char* file, int line) {
+        ++violations;
+        ContinuingAssertHandler(message, file, line);
+    })};
+    Use(QuickBackend());
+    firebase::TaskCompletionSource<int> never(world->dispatcher());
+    const Task<int> pending = never.GetTask();
+    bool laterRan = false;
+    auto task = FirebaseApp::CheckAndFixDependenciesAsync();
+    task.ContinueWith([pending](Task<DependencyStatus>) { (void)pending.Result(); });
+    task.ContinueWithOnMainThread([pending](Task<DependencyStatus>) { (void)pending.Result(); });
+    task.ContinueWithOnMainThread([&](Task<DependencyStatus>) { laterRan = true; });
+    EXPECT_NO_THROW(StepUntil([&] { return laterRan; }));
+    EXPECT_TRUE(laterRan);
+    EXPECT_EQ(violations, 2);
+    EXPECT_TRUE(log.Contains("contract violation in a Firebase continuation: read Result inside"));
+    EXPECT_TRUE(log.Contains("contract violation in a Firebase background continuation: read Result inside"));
+    EXPECT_TRUE(telemetry().Calls("Crashlytics", "UncaughtException").empty()) << "a programmer error, not a crash of the game";
 }
 
 TEST_F(TaskTest, ResultRethrowsAFaultAndACompletionSourceCompletesOnce) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -19,7 +20,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFiles.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PreferencesStore.h"
 #include "engine/storage/PrefsCheckpoints.h"
 #include "services/ServiceBackend.h"
 #include "services/ServicesSystem.h"
@@ -106,9 +107,25 @@ PlaySession::PlaySession(PlayOptions options, SceneRegistrar registrar)
 
 PlayResult PlaySession::Run(std::ostream& out) {
     PlayResult result;
+    // Broken contracts, counted by the run's assert handler (a worker thread may report one).
+    std::mutex violationMutex;
+    size_t violations = 0;
+    std::string firstViolation;
+    const World* running = nullptr;
+    auto violationSummary = [&] {
+        std::lock_guard lock(violationMutex);
+        return std::to_string(violations) + (violations == 1 ? " contract violation" : " contract violations") +
+               "; the first " + firstViolation;
+    };
+    // A run that broke a contract ends with its code whatever else happened (the violation may
+    // be why); the message keeps both.
     auto fail = [&](int code, std::string message) {
         result.exitCode = code;
         result.error = std::move(message);
+        if (code != kExitSetup && code != kExitContract && violations > 0) {
+            result.exitCode = kExitContract;
+            result.error = violationSummary() + "; then: " + result.error;
+        }
         return result;
     };
     const bool live = !options_.quiet && !options_.json;
@@ -179,11 +196,18 @@ PlayResult PlaySession::Run(std::ostream& out) {
             header.files = ReadDataFiles(dataFolder);
         }
     };
-    // The session's contract handler outlives the host, so a violation while it closes is seen.
-    std::string violation;
-    restore.previousAssert = SetAssertHandler([&violation](std::string_view message, const char* file, int line) {
-        if (violation.empty()) violation = std::string(message) + " [" + file + ":" + std::to_string(line) + "]";
-        throw ContractViolation(std::string(message));
+    // The release policy: a broken contract is counted and abandons the callback that broke
+    // it, which its guarded call site logs with its name; the game goes on. The handler outlives
+    // the host, so a violation while it closes is counted too.
+    restore.previousAssert = SetAssertHandler([&](std::string_view message, const char* file, int line) {
+        const std::string where = std::string(file) + ":" + std::to_string(line);
+        {
+            std::lock_guard lock(violationMutex);
+            if (violations++ == 0)
+                firstViolation = "at frame " + std::to_string(running ? running->frame() : 0) + ": " +
+                                 std::string(message) + " [" + where + "]";
+        }
+        throw ContractViolation(std::string(message), false, where);
     });
     Host host(std::move(setup));
     World* world = nullptr;
@@ -204,6 +228,10 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.telemetryFile = services.telemetry().FilePath().string();
         result.summary.logWarnings = observer.warnings();
         result.summary.logErrors = observer.errors();
+        {
+            std::lock_guard lock(violationMutex);
+            result.summary.contractViolations = violations;
+        }
         result.summary.skill = options_.skill.name;
         if (autopilot) result.summary.autopilot = autopilot->stats();
         result.events = observer.events();
@@ -213,6 +241,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
     try {
         if (!host.Open(error)) return fail(kExitSetup, error);
         world = &host.world();
+        running = world;
         observerPtr = std::make_unique<RunObserver>(*world);
         observerPtr->SetLevelLimit(header.levels);
         observerPtr->onEvent = [&](const RunEvent& e) {
@@ -267,17 +296,14 @@ PlayResult PlaySession::Run(std::ostream& out) {
                                                               std::chrono::duration<double>(world->time().unscaledTime)));
         }
         host.Quit();
-    } catch (const ContractViolation& e) {
+    } catch (const ContractViolation&) {
+        // Broken outside every guarded callback: the runner's own calls cannot go on.
         finish();
-        return fail(kExitContract, "contract violation at frame " + std::to_string(world ? world->frame() : 0) + ": " +
-                                       (violation.empty() ? std::string(e.what()) : violation));
+        return fail(kExitContract, violationSummary() + "; it stopped the run at frame " +
+                                       std::to_string(world ? world->frame() : 0));
     } catch (const std::exception& e) {
         finish();
         return fail(kExitCrash, "the game loop crashed at frame " + std::to_string(world ? world->frame() : 0) + ": " + e.what());
-    }
-    if (!violation.empty()) {
-        finish();
-        return fail(kExitContract, "contract violation: " + violation);
     }
 
     finish();
@@ -299,6 +325,13 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.replayVerdict = "the recording has no end line (its run did not finish); nothing to compare";
     }
 
+    if (violations > 0 && result.exitCode == kExitOk) {
+        result.exitCode = kExitContract;
+        result.error = violationSummary();
+    } else if (violations > 0) {
+        fail(result.exitCode, result.error);
+    }
+    running = nullptr;
     return result;
 }
 

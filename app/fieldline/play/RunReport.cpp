@@ -65,6 +65,7 @@ void PrintSummary(std::ostream& out, const RunSummary& s) {
     Row(out, "data folder", s.dataFolder);
     if (!s.recordingFile.empty()) Row(out, s.replay ? "replayed" : "recorded to", s.recordingFile);
     Row(out, "log", std::to_string(s.logWarnings) + " warnings, " + std::to_string(s.logErrors) + " errors");
+    Row(out, "contract violations", std::to_string(s.contractViolations));
     if (!s.replayVerdict.empty()) Row(out, "replay", s.replayVerdict);
     const std::string unfinished = "- (the run did not finish)";
     Row(out, "world state hash", s.worldHash.empty() ? unfinished : s.worldHash);
@@ -96,6 +97,7 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                                 {"dataFolder", s.dataFolder},
                                 {"logWarnings", s.logWarnings},
                                 {"logErrors", s.logErrors},
+                                {"contractViolations", s.contractViolations},
                                 {"worldHash", s.worldHash},
                                 {"prefsHash", s.prefsHash}};
     if (!s.replay)

@@ -40,6 +40,7 @@ struct RunSummary {
     std::string skill;
     size_t logWarnings = 0;
     size_t logErrors = 0;
+    size_t contractViolations = 0;  // broken contracts the run logged and went on from
     std::string worldHash;
     std::string prefsHash;
 

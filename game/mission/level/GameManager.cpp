@@ -308,7 +308,7 @@ void GameManager::InitWave(int waveNumber) {
 
     currentWaypointFemale = 0;
     currentWaypointMale = 0;
-    CrosshairController::canStart = false;
+    CrosshairController::canStart() = false;
 
     for (auto& object : wave.enablesObjectInWave) SetActive(object, true);
     for (auto& object : wave.disablesObjectInWave) SetActive(object, false);
@@ -423,7 +423,7 @@ void GameManager::ActiveCanvases(bool val) {
     if (ThirdPersonController* controller = ActivePlayerTPC()) controller->allowDrag = true;
     SetActive(controlsCanvas, val);
     SetActive(mainCanvas, val);
-    if (val) CrosshairController::canStart = true;
+    if (val) CrosshairController::canStart() = true;
 }
 
 // ---------------------------------------------------------------- waypoints and camera

@@ -26,7 +26,7 @@ void ShotHitBinding::Awake() {
 }
 
 void ShotHitBinding::OnEnable() {
-    subscription_ = ThirdPersonController::PlayerShot.Subscribe([this] {
+    subscription_ = ThirdPersonController::PlayerShot().Subscribe([this] {
         Weapon* weapon = ShootingWeapon();
         OnPlayerShot(weapon ? weapon->lastHitCollider.get() : nullptr);
     });

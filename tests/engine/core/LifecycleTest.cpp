@@ -11,12 +11,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Lifecycle : public ::testing::Test {
-protected:
-    void SetUp() override { previous_ = SetAssertHandler(ThrowingAssertHandler); }
-    void TearDown() override { SetAssertHandler(previous_); }
-    AssertHandler previous_;
-};
+// Broken contracts throw in every test binary (tests/support/ContractsEnvironment.cpp).
+class Lifecycle : public ::testing::Test {};
 
 // The whole callback log of a small scene over a few frames: creation, enable, start,
 // update, routine resume, late update, activation inside a callback, instantiation inside
@@ -196,7 +192,7 @@ TEST_F(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     bad->onUpdate = [] { throw std::runtime_error("boom"); };
     LogCapture capture;
     world.Step();
-    EXPECT_TRUE(capture.Contains("exception in Update of bad: boom"));
+    EXPECT_TRUE(capture.Contains("exception in Update of bad [Recorder]: boom"));
     const auto lines = log.Take();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Good.Update"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Bad.LateUpdate"), lines.end());

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/WorldStores.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace fl {
@@ -125,17 +127,19 @@ TEST(DataFiles, WriteKilledAtAnyMomentLeavesOldOrNewContent) {
     EXPECT_EQ(Listing(temp.Path()), std::set<std::string>{"state.bin"});
 }
 
-TEST(DataFiles, ActiveIsInMemoryUntilAFolderIsSet) {
-    DataFiles::SetActiveInMemory();
+TEST(DataFiles, ActiveIsTheWorldsInMemoryUntilItsFolderIsSet) {
+    World world;
     ASSERT_TRUE(DataFiles::Active().Write("telemetry.jsonl", "{}"));
     EXPECT_TRUE(DataFiles::Active().Folder().empty());
 
     TempFolder temp;
-    DataFiles::SetActive(temp.Path());
+    world.GetSystem<WorldStores>().SetDataFolder(temp.Path());
     EXPECT_FALSE(DataFiles::Active().Exists("telemetry.jsonl"));
     ASSERT_TRUE(DataFiles::Active().Write("telemetry.jsonl", "{}"));
     EXPECT_TRUE(fs::is_regular_file(temp.Path() / "telemetry.jsonl"));
-    DataFiles::SetActiveInMemory();
+
+    World next;
+    EXPECT_FALSE(DataFiles::Active().Exists("telemetry.jsonl")) << "a new World starts in memory";
 }
 
 }  // namespace

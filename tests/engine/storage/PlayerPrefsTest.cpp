@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Assert.h"
+#include "engine/core/World.h"
+#include "engine/storage/WorldStores.h"
+
 namespace fl {
 namespace {
 
-TEST(PlayerPrefs, ForwardsToTheInstalledStoreAndFallsBackToMemory) {
-    PlayerPrefs::SetActiveStore(nullptr);
+TEST(PlayerPrefs, ForwardsToTheCurrentWorldsStoreWhichStartsEmptyInMemory) {
+    auto first = std::make_unique<World>();
     PlayerPrefs::SetInt("Coins", 10);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 10);
     EXPECT_FALSE(PlayerPrefs::ActiveStore()->IsPersistent());
+    first.reset();
 
+    World world;
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins")) << "nothing passes from one World to the next";
     std::shared_ptr<PreferencesStore> store = PreferencesStore::InMemory();
-    PlayerPrefs::SetActiveStore(store);
-    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+    world.GetSystem<WorldStores>().SetPreferences(store);
     PlayerPrefs::SetInt("Coins", 3);
     PlayerPrefs::SetFloat("sfxVolume", 0.5f);
     PlayerPrefs::SetString("InstallSource", "organic");
@@ -31,30 +37,26 @@ TEST(PlayerPrefs, ForwardsToTheInstalledStoreAndFallsBackToMemory) {
     EXPECT_EQ(PlayerPrefs::GetFloat("absent", 0.25f), 0.25f);
     EXPECT_EQ(PlayerPrefs::GetString("absent", "undefined"), "undefined");
 
-    PlayerPrefs::SetActiveStore(nullptr);
+    world.GetSystem<WorldStores>().SetPreferences(nullptr);
     EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
     EXPECT_EQ(store->GetInt("Coins"), 3);
 }
 
-}  // namespace
-}  // namespace fl
+TEST(PlayerPrefs, EachWorldHasItsOwnAndAScopeChoosesWhich) {
+    World a;
+    PlayerPrefs::SetInt("CurrentLevel", 1);
+    World b;  // the newest is current
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", -1), -1);
+    PlayerPrefs::SetInt("CurrentLevel", 2);
+    {
+        World::Scope scope(a);
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), 1);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel"), 2);
+}
 
-#include "engine/core/World.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/PrefsCheckpoints.h"
-
-namespace fl {
-namespace {
-
-TEST(PrefsCheckpointsTest, CheckpointsAtSceneLoadsPauseAndQuit) {
-    World world;
-    auto& system = world.GetSystem<PrefsCheckpoints>();
-    world.scenes().Register("Any", [](World&) {});
-    world.scenes().LoadNow(0);
-    world.NotifyApplicationPause(true);
-    world.NotifyApplicationPause(false);  // resuming needs no checkpoint
-    world.NotifyApplicationQuit();
-    EXPECT_EQ(system.checkpoints(), 3);
+TEST(PlayerPrefs, WithNoWorldOnTheThreadItIsABrokenContract) {
+    EXPECT_THROW(PlayerPrefs::GetInt("CurrentLevel"), ContractViolation);
 }
 
 }  // namespace

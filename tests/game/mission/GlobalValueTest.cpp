@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/mission/PrefsKeys.h"
 
@@ -39,8 +40,7 @@ const Property kProperties[] = {
 
 class GlobalValueTest : public ::testing::Test {
 protected:
-    void SetUp() override { PlayerPrefs::SetActiveStore(PreferencesStore::InMemory()); }
-    void TearDown() override { PlayerPrefs::SetActiveStore(nullptr); }
+    World world;  // its preferences start empty
 };
 
 TEST_F(GlobalValueTest, EveryPropertyReadsZeroOnAFreshStore) {

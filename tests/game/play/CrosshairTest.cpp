@@ -21,11 +21,6 @@ Frames MakeFrames(const std::string& stem) {
 
 class CrosshairTest : public test::PlayerWorld {
 protected:
-    void SetUp() override {
-        PlayerWorld::SetUp();
-        CrosshairController::canStart = false;
-    }
-
     Image* MakeImage(const std::string& name) {
         return world.CreateGameObjectWith<RectTransform>(name, &hud->transform())->AddComponent<Image>();
     }
@@ -49,7 +44,7 @@ protected:
         crosshair->target = player.controller;
         Begin();
         player.controller->ActivateControl(true);
-        CrosshairController::canStart = true;
+        CrosshairController::canStart() = true;
     }
 
     // The frames an image shows over `frames` frames, each change recorded once.
@@ -74,14 +69,14 @@ TEST_F(CrosshairTest, FirstInstanceWinsAndTheHudStaysHiddenUntilTheControlsShow)
     GameObject* other = world.CreateGameObject("second");
     auto* second = other->AddComponent<CrosshairController>();
     EXPECT_EQ(CrosshairController::Instance.get(), crosshair);
-    EXPECT_FALSE(CrosshairController::canStart);  // a crosshair was enabled
+    EXPECT_FALSE(CrosshairController::canStart());  // a crosshair was enabled
     second->enabled(false);
     world.Step();
     for (const Ref<Image>* image : {&crosshair->idleCrosshair, &crosshair->movingCrosshair, &crosshair->aimingCrosshair,
                                     &crosshair->shootingCrosshair, &crosshair->sniperDot})
         EXPECT_FALSE(Shown(*image));
     EXPECT_FALSE(crosshair->shootingCrosshairAddOns->enabled());
-    CrosshairController::canStart = true;
+    CrosshairController::canStart() = true;
     world.Step();
     EXPECT_TRUE(Shown(crosshair->idleCrosshair));
 }

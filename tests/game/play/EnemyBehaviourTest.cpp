@@ -46,7 +46,7 @@ TEST_F(EnemyBehaviour, OnePlayerShotAlertsEveryEnabledEnemyWhereverItStands) {
     disabledOne.ai->enabled(false);
     hiddenOne.object->SetActive(false);
 
-    ThirdPersonController::PlayerShot.Raise();
+    ThirdPersonController::PlayerShot().Raise();
 
     for (const EnemyRig* e : {&nearOne, &farOne}) {
         EXPECT_TRUE(e->ai->isAlerted) << e->object->name;
@@ -58,7 +58,7 @@ TEST_F(EnemyBehaviour, OnePlayerShotAlertsEveryEnabledEnemyWhereverItStands) {
     }
     // Re-enabled, it hears the next shot.
     disabledOne.ai->enabled(true);
-    ThirdPersonController::PlayerShot.Raise();
+    ThirdPersonController::PlayerShot().Raise();
     EXPECT_TRUE(disabledOne.ai->isAlerted);
 }
 
@@ -120,7 +120,7 @@ protected:
 TEST_F(EnemyBurst, ABurstFiresEveryIntervalThenGoesBackToCoverAndTheCooldownRestartsIt) {
     int raised = 0;
     int shootingFrames = 0;
-    ScopedConnection listen = EnemyAI::EnemyShot.Subscribe([&] { ++raised; });
+    ScopedConnection listen = EnemyAI::EnemyShot().Subscribe([&] { ++raised; });
 
     float burstEnd = 0;
     for (int frame = 0; frame < 60 * 5 && burstEnd == 0; ++frame) {

@@ -67,7 +67,6 @@ struct EnemyRig {
 class EnemyScene : public ::testing::Test {
 protected:
     EnemyScene() {
-        PlayerPrefs::SetActiveStore(nullptr);
         GlobalValue::CurrentLevel(1);
         GameObject* ground = world.CreateGameObject("ground");
         ground->transform().position({0, -0.5f, 0});
@@ -104,7 +103,6 @@ protected:
         // The director hides its players until a wave shows them; this yard has no waves.
         player->SetActive(true);
     }
-    ~EnemyScene() override { PlayerPrefs::SetActiveStore(nullptr); }
 
     static std::shared_ptr<AudioClip> Clip(const std::string& name) { return std::make_shared<AudioClip>(name, 0.5f); }
 

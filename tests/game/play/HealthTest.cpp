@@ -27,13 +27,6 @@ public:
 
 class HealthTest : public ::testing::Test {
 protected:
-    // No director here; a handle left by another test's World must not be followed.
-    void SetUp() override {
-        PlayerPrefs::SetActiveStore(nullptr);
-        GameManager::Instance.Reset();
-    }
-    void TearDown() override { GameManager::Instance.Reset(); }
-
     Image* MakeImage(const char* name, bool active = true) {
         GameObject* go = world.CreateGameObjectWith<RectTransform>(name);
         auto* image = go->AddComponent<Image>();

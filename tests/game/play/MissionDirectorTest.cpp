@@ -105,7 +105,7 @@ TEST_P(WaveStartTest, ShowsPlacesAndSwitchesPlayers) {
     EXPECT_FLOAT_EQ(director->cameraBrain->defaultBlend.time, 2);
     // No dolly camera and a wave with controls: the canvases come on with the switch.
     EXPECT_TRUE(controlsCanvas->activeSelf());
-    EXPECT_TRUE(CrosshairController::canStart);
+    EXPECT_TRUE(CrosshairController::canStart());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaveStartTest,

@@ -34,11 +34,9 @@ namespace fl::mission_test {
 class MissionScene : public ::testing::Test {
 protected:
     MissionScene() {
-        PlayerPrefs::SetActiveStore(nullptr);
         // Exits load "Menu"; it is an empty scene here.
         world.scenes().Register("Menu", [](World&) {});
     }
-    ~MissionScene() override { PlayerPrefs::SetActiveStore(nullptr); }
 
     GameObject* Object(const std::string& name, bool active = true) {
         GameObject* go = world.CreateGameObject(name);

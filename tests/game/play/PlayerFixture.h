@@ -69,23 +69,10 @@ inline std::shared_ptr<GunData> MakeGun(std::string name, float magazine, float 
 class PlayerWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSingletons();
-        PlayerPrefs::SetActiveStore(nullptr);
         LayerMask::SetLayerName(kCoverLayer, "Cover");
         LayerMask::SetLayerName(kZoneLayer, "Zones");
         LayerMask::SetLayerName(kPlayerLayer, "Player");
-        ThirdPersonController::PlayerShot.Clear();
         world.BeginBuild();
-    }
-    void TearDown() override {
-        ThirdPersonController::PlayerShot.Clear();
-        ResetSingletons();
-    }
-    // The singletons' handles must not outlive this test's World.
-    static void ResetSingletons() {
-        GameManager::Instance.Reset();
-        CrosshairController::Instance.Reset();
-        CrosshairController::canStart = false;
     }
 
     GameObject* Floor() {

@@ -349,7 +349,7 @@ protected:
         Physics::SyncTransforms();
         pistol->nextTimeToFire = 0;
         pistol->Shoot(*origin);
-        ThirdPersonController::PlayerShot.Raise();
+        ThirdPersonController::PlayerShot().Raise();
     }
     Pistol* pistol = nullptr;
     Transform* origin = nullptr;

@@ -71,7 +71,7 @@ protected:
             b->AddComponent<Bullet>();
             return b;
         });
-        shots = ThirdPersonController::PlayerShot.Subscribe([this] { ++shotCount; });
+        shots = ThirdPersonController::PlayerShot().Subscribe([this] { ++shotCount; });
     }
 
     void Touch(InputEventKind kind, Vector2 p) {

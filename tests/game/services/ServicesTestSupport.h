@@ -33,8 +33,6 @@ public:
 
 class ServicesWorld : public ::testing::Test {
 protected:
-    ServicesWorld() { PlayerPrefs::SetActiveStore(nullptr); }
-    ~ServicesWorld() override { PlayerPrefs::SetActiveStore(nullptr); }
 
     ServicesSystem& services() { return world.GetSystem<ServicesSystem>(); }
     TelemetryRecorder& telemetry() { return services().telemetry(); }
