@@ -2,7 +2,8 @@
 // The mission director of the gameplay scene: loads chapter, level and wave from the progress
 // store, shows the level and its two players, counts kills wave by wave, runs bomb levels, and
 // ends the level in a win (count-up, coin flight, payment, progress bar) or a loss. Players,
-// enemies, props and the HUD reach it through Instance.
+// enemies and props reach it through MissionDirector::Instance; the scene, the HUD and the
+// director's own code through Instance.
 //
 // player1 is the pistol (female) character with the female camera and waypoints; player2 is
 // the sniper (male) character with the male ones.
@@ -27,6 +28,7 @@
 #include "game/mission/level/GameManagerRecords.h"
 #include "game/mission/level/LevelCatalog.h"
 #include "game/mission/level/LevelTypes.h"
+#include "game/mission/level/MissionDirector.h"
 
 namespace fl {
 
@@ -43,7 +45,7 @@ class Text;
 class ThirdPersonController;
 class VirtualCamera;
 
-class GameManager : public Behaviour {
+class GameManager : public MissionDirector {
 public:
     using Chapters = mission::Chapters;
     using Levels = mission::Levels;
@@ -160,9 +162,7 @@ public:
     int currentLevel = 0;
     int currentWave = 0;
     int waveCount = 0;
-    int reward = 0;  // coins earned in this level
     int totalKills = 0;
-    int totalHeadshots = 0;
     int currentKill = 0;
     int totalTarget = 0;
     int currentWaypointFemale = 0;
@@ -179,7 +179,7 @@ public:
     std::vector<Ref<GameObject>> chapterLevelBarObj;
 
     // The controlled player and its controller.
-    GameObject* ActivePlayer() const { return activePlayer_.get(); }
+    GameObject* ActivePlayer() const override { return activePlayer_.get(); }
     ThirdPersonController* ActivePlayerTPC() const;
 
     // ---- lifecycle ----
@@ -191,18 +191,24 @@ public:
     void OnDestroy() override;
 
     // ---- called by players, enemies, props and the HUD ----
-    void EnemyKilled();
-    void SetPlayerDestination();
-    void UpdateWayPointIndex();
-    void SetPlayerCameraTarget();
-    void AlertNearbyEnemies();
-    GameObject* GetCurrentPlayer() const;
-    void ActiveCanvases(bool val);
+    void EnemyKilled() override;
+    void SetPlayerDestination() override;
+    void UpdateWayPointIndex() override;
+    void SetPlayerCameraTarget() override;
+    void AlertNearbyEnemies() override;
+    GameObject* GetCurrentPlayer() const override;
+    GameObject* PistolPlayer() const override { return player1.get(); }
+    void ActiveCanvases(bool val) override;
+    void ShowCanvases(bool val) override;
+    void PlayLevelAudio(bool play) override;
     void SaveLockData();
-    void ShowHideFireButton(bool val);
-    void UpdateAmmo(int amount);
-    void PlayVoiceOver(WeaponType voiceOverType);
-    bool AskingForHelp() const;
+    void ShowHideFireButton(bool val) override;
+    void ShowReloadButton(bool reloading) override;
+    void ShowHeadshotFeedback() override;
+    DamageIndicatorManager* DamageIndicators() const override;
+    void UpdateAmmo(int amount) override;
+    void PlayVoiceOver(WeaponType voiceOverType) override;
+    bool AskingForHelp() const override;
     void OnShootButtonDown();
     void OnShootButtonUp();
     void RemoteFetchData();
@@ -218,9 +224,9 @@ public:
     void DelayVoiceOver();
 
     // ---- level end ----
-    void LevelComplete();
+    void LevelComplete() override;
     void LevelCompleteAfterKeyPanel();
-    void LevelFail();
+    void LevelFail() override;
     void ClaimRewardAdButton();
     void HandleRewardResult(bool userReward);
     void NextLevel(bool isButtonCall);

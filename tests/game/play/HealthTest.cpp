@@ -31,8 +31,12 @@ protected:
     void SetUp() override {
         PlayerPrefs::SetActiveStore(nullptr);
         GameManager::Instance.Reset();
+        MissionDirector::Instance.Reset();
     }
-    void TearDown() override { GameManager::Instance.Reset(); }
+    void TearDown() override {
+        GameManager::Instance.Reset();
+        MissionDirector::Instance.Reset();
+    }
 
     Image* MakeImage(const char* name, bool active = true) {
         GameObject* go = world.CreateGameObjectWith<RectTransform>(name);

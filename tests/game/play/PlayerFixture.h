@@ -84,6 +84,7 @@ protected:
     // The singletons' handles must not outlive this test's World.
     static void ResetSingletons() {
         GameManager::Instance.Reset();
+        MissionDirector::Instance.Reset();
         CrosshairController::Instance.Reset();
         CrosshairController::canStart = false;
     }
