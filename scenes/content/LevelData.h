@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "game/mission/level/GameManagerDesign.h"
 #include "game/mission/level/LevelTypes.h"
 #include "game/player/CoverType.h"
 #include "scenes/content/EnemyTuning.h"
@@ -86,7 +87,7 @@ struct GuardData {
 
 // The bomb level's set-up (Levels.endingDifferent).
 struct BombData {
-    float totalTime = 10;
+    float totalTime = GameManagerDesign{}.totalTime;
     std::string rope;  // a Rope prop
     std::string fire;  // a Fire prop
     std::vector<GuardData> guards;

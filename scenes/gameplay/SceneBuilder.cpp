@@ -35,6 +35,10 @@ void SceneBuilder::Build() {
     // The director comes first: it wakes first and hides the players, the level and its waves
     // before anything under them wakes.
     director_ = Object("GameManager")->AddComponent<GameManager>();
+    // A copy of the loaded design, so nothing the director writes in play reaches the content.
+    GameManagerDesign& design = *director_;
+    design = content_.gameplay.director;
+    design::ResolveAssets(design, GameManagerDesign::Fields(), assets_);
     BuildCamera();
     BuildHud();
     BuildControls();
@@ -101,28 +105,12 @@ void SceneBuilder::BuildCatalogue() {
 }
 
 void SceneBuilder::FillDirector() {
-    const content::DirectorSettings& d = content_.gameplay.director;
     GameManager& g = *director_;
-    g.alertRadius = d.alertRadius;
-    g.coinDelayTimer = d.coinDelayTimer;
-    g.coinTextDelayTimer = d.coinTextDelayTimer;
-    g.maleMaterial = Assets<Material>(d.maleMaterial);
-    g.femaleMaterial = Assets<Material>(d.femaleMaterial);
-    g.textures = Assets<Texture>(d.textures);
-    g.textureForFace = Assets<Texture>(d.textureForFace);
-    g.enemyImage = Asset<Sprite>(d.enemyImage);
-    g.miniBossImage = Asset<Sprite>(d.miniBossImage);
-    g.HeadShotClip = Asset<AudioClip>(d.HeadShotClip);
-    g.rewardCoinsClip = Asset<AudioClip>(d.rewardCoinsClip);
-    g.MissionCompleteClip = Asset<AudioClip>(d.MissionCompleteClip);
-    g.MissionFailClip = Asset<AudioClip>(d.MissionFailClip);
-    g.coinsHitSound = Asset<AudioClip>(d.coinsHitSound);
-    g.levelProgressBarSound = Asset<AudioClip>(d.levelProgressBarSound);
 
     // The director's own source plays the music and the one-shots of the level end over it:
     // the boss cut scene stops it for the boss's music and starts it again afterwards.
     auto* music = g.gameObject().AddComponent<fl::AudioSource>();
-    music->clip = Asset<AudioClip>(d.music);
+    music->clip = g.music;
     music->loop = true;
     g.gameplayAudioSource = music;
     g.AudioSource = music;

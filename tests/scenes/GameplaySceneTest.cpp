@@ -150,7 +150,7 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     EXPECT_TRUE(g.levelComplete && g.levelFail && g.loadingPanel && g.coinParent && g.coinsTarget);
     EXPECT_TRUE(g.rewardText && g.killsText && g.headShotsText && g.levelProgressParent);
     EXPECT_TRUE(static_cast<bool>(g.levelProgressTemplate));
-    EXPECT_EQ(g.coinParent->transform().childCount(), run.content->gameplay.director.coinIcons);
+    EXPECT_EQ(g.coinParent->transform().childCount(), run.content->gameplay.directorHud.coinIcons);
     EXPECT_TRUE(CrosshairController::Instance);
     EXPECT_FALSE(g.textures.empty());
     EXPECT_EQ(g.textures.size(), g.textureForFace.size());

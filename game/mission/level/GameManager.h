@@ -25,6 +25,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Prefab.h"
+#include "game/mission/level/GameManagerDesign.h"
 #include "game/mission/level/GameManagerRecords.h"
 #include "game/mission/level/LevelCatalog.h"
 #include "game/mission/level/LevelTypes.h"
@@ -45,7 +46,7 @@ class Text;
 class ThirdPersonController;
 class VirtualCamera;
 
-class GameManager : public MissionDirector {
+class GameManager : public MissionDirector, public GameManagerDesign {
 public:
     using Chapters = mission::Chapters;
     using Levels = mission::Levels;
@@ -58,8 +59,6 @@ public:
     std::vector<Chapters> chapters;
     Ref<GameObject> player1;  // pistol, female
     Ref<GameObject> player2;  // sniper, male
-    std::vector<std::shared_ptr<Material>> maleMaterial;    // by "CurrentMale"
-    std::vector<std::shared_ptr<Material>> femaleMaterial;  // by "CurrentFemale"
     Ref<SkinnedMeshRenderer> maleMesh;
     Ref<SkinnedMeshRenderer> femaleMesh;
 
@@ -75,12 +74,9 @@ public:
     Ref<Text> ammoText;
     Ref<Image> targetImage;
     Ref<GameObject> miniBossTargetImage;
-    std::shared_ptr<Sprite> enemyImage;
-    std::shared_ptr<Sprite> miniBossImage;
     std::vector<Ref<GameObject>> keys;
     Ref<GameObject> keyPanel;
     Ref<GameObject> headshotFeedback;  // shown by the enemies on a head shot
-    std::shared_ptr<AudioClip> HeadShotClip;
 
     // ---- cameras ----
     Ref<CameraBrain> cameraBrain;
@@ -94,9 +90,6 @@ public:
     Ref<fl::AudioSource> voiceOverAudioSource;
 
     // ---- enemies ----
-    std::vector<std::shared_ptr<Texture>> textures;        // enemy body skins
-    std::vector<std::shared_ptr<Texture>> textureForFace;  // face skins, parallel to textures
-    float alertRadius = 20;
     float nextWaveDelayTime = 1.5f;  // copied from each wave as it starts
 
     // ---- bomb levels ----
@@ -104,7 +97,6 @@ public:
     Ref<GameObject> fireParticles;
     Ref<GameObject> bombDiffuseText;
     Ref<Slider> timerForBomb;
-    float totalTime = 10;
     std::vector<Ref<GameObject>> guards;
     std::vector<Ref<Transform>> guardTargetPos;  // parallel to guards
     Ref<Transform> targetPosFemalePos;
@@ -120,18 +112,11 @@ public:
     std::vector<Ref<Text>> coins;  // every coin-balance label of the scene
     Ref<GameObject> coinParent;    // the coin-flight widget; its children are the icons
     Ref<Transform> coinsTarget;
-    float coinDelayTimer = 1.5f;
-    float coinTextDelayTimer = 2.5f;
     Ref<Transform> levelProgressParent;
     Prefab levelProgressTemplate;  // child 0: done tick, child 1: highlight
     // One-shots of the level end. Named as the scene knows it, so inside this class the type
     // is spelt fl::AudioSource.
     Ref<fl::AudioSource> AudioSource;
-    std::shared_ptr<AudioClip> rewardCoinsClip;
-    std::shared_ptr<AudioClip> MissionCompleteClip;
-    std::shared_ptr<AudioClip> MissionFailClip;
-    std::shared_ptr<AudioClip> coinsHitSound;
-    std::shared_ptr<AudioClip> levelProgressBarSound;
 
     // ---- in-level settings ----
     Ref<GameObject> settingsScreen;
