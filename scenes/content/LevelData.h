@@ -8,6 +8,7 @@
 
 #include "engine/math/Vector3.h"
 #include "game/mission/level/GameManagerDesign.h"
+#include "game/mission/level/InteractableProps.h"
 #include "game/mission/level/LevelTypes.h"
 #include "game/player/CoverType.h"
 #include "scenes/content/EnemyTuning.h"
@@ -66,11 +67,9 @@ struct PropData {
     Pose pose;
     Vector3 size{1, 1, 1};
     bool active = true;
-    // Barrels.
+    // Barrels and security cameras.
     std::vector<std::string> chain;  // surroundingBarrels
-    float explosionRadius = 50;
-    float explosionForce = 50;
-    float upwardModifier = 1;
+    InteractablePropsDesign blast;
     // Cars: the alarm.
     std::string clip;
     // Security cameras: the sweep, degrees each side of the rest pose.

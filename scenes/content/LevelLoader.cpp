@@ -6,6 +6,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/content/AssetRefs.h"
 #include "scenes/content/ContentNames.h"
+#include "scenes/content/DesignReader.h"
 #include "scenes/content/GameContent.h"
 #include "scenes/content/LevelChecks.h"
 #include "scenes/content/TuningReader.h"
@@ -161,9 +162,7 @@ private:
         const bool interactable = prop.kind == PropKind::Barrel || prop.kind == PropKind::SecurityCamera;
         if (n.ReadStrings("chain", prop.chain) && !interactable)
             n.Problem("chain", "only barrels and security cameras set off their neighbours");
-        n.Read("explosionRadius", prop.explosionRadius, Between(0, 1000));
-        n.Read("explosionForce", prop.explosionForce, Between(0, 100000));
-        n.Read("upwardModifier", prop.upwardModifier, Between(-100, 100));
+        ReadFields(n, prop.blast, InteractablePropsDesign::Fields(), assets_);
         if (ReadAsset(n, "clip", prop.clip, "audioClip", assets_) && prop.kind != PropKind::Car)
             n.Problem("clip", "only a car has a clip (its alarm)");
         if (prop.kind == PropKind::Car && !n.Has("clip"))

@@ -169,9 +169,7 @@ void SceneBuilder::BuildProps(const content::LevelData& level, Transform& root) 
                 p->oilBarrel = prop.kind == PropKind::Barrel;
                 p->securityCamera = prop.kind == PropKind::SecurityCamera;
                 p->explosionParticle = Effect(world_, "Explosion", go->transform(), 1.5f, false);
-                p->explosionRadius = prop.explosionRadius;
-                p->explosionForce = prop.explosionForce;
-                p->upwardModifier = prop.upwardModifier;
+                static_cast<InteractablePropsDesign&>(*p) = prop.blast;
                 p->layerMask = layers::kBlastLayers;
                 if (p->oilBarrel) {
                     // Pieces the blast throws.
