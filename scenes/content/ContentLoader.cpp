@@ -80,7 +80,7 @@ GameContent LoadContent(const ContentPaths& paths) {
                     continue;
                 }
                 int total = 0;
-                for (const auto& w : level->waves) total += w.noOfEnemies;
+                for (const auto& w : level->waves) total += w.record.noOfEnemies;
                 if (chapter.data->levelDetails[l].totalTarget != total)
                     problems.Add("chapters.json", entry + "/totalTarget",
                                  "expected " + std::to_string(total) + ", the sum of noOfEnemies over the waves of " + file +

@@ -77,19 +77,10 @@ void SceneBuilder::BuildCatalogue() {
             if (static_cast<int>(c) == chapter_ && static_cast<int>(l) == level_) {
                 BuildLevel(data, level, static_cast<int>(l));
             } else {
-                // Never shown in this scene: the record keeps its counts and flags only.
+                // Never shown in this scene: its records keep their values, their names resolve to nothing.
+                level = data.record;
                 level.levelObject = Object("Level " + std::to_string(l + 1) + " (other)");
-                level.endingDifferent = data.endingDifferent;
-                level.showMiniBossTarget = data.showMiniBossTarget;
-                level.defaultFOV = data.defaultFOV;
-                for (const auto& w : data.waves) {
-                    mission::Waves wave;
-                    wave.noOfEnemies = w.noOfEnemies;
-                    wave.playerType = w.playerType;
-                    wave.showPlayer = w.showPlayer;
-                    wave.movePlayerInThisWave = w.movePlayerInThisWave;
-                    level.waves.push_back(std::move(wave));
-                }
+                for (const auto& w : data.waves) level.waves.push_back(w.record);
             }
             record.levels.push_back(std::move(level));
         }

@@ -51,12 +51,12 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
         SCOPED_TRACE("wave " + std::to_string(w));
         const GameManager::Waves& wave = level.waves[w];
         ASSERT_TRUE(wave.waveObject);
-        EXPECT_EQ(wave.noOfEnemies, data.waves[w].noOfEnemies);
-        EXPECT_EQ(wave.targetPosFemaleList.size(), data.waves[w].targetPosFemaleList.size());
-        EXPECT_EQ(wave.targetPosMaleList.size(), data.waves[w].targetPosMaleList.size());
-        EXPECT_EQ(wave.cameraAngles.size(), data.waves[w].cameraAngles.size());
-        EXPECT_EQ(!data.waves[w].breakableLock.empty(), static_cast<bool>(wave.breakableLock));
-        EXPECT_EQ(!data.waves[w].barrelToExplode.empty(), static_cast<bool>(wave.barrelToExplode));
+        EXPECT_EQ(wave.noOfEnemies, data.waves[w].record.noOfEnemies);
+        EXPECT_EQ(wave.targetPosFemaleList.size(), data.waves[w].record.targetPosFemaleList.size());
+        EXPECT_EQ(wave.targetPosMaleList.size(), data.waves[w].record.targetPosMaleList.size());
+        EXPECT_EQ(wave.cameraAngles.size(), data.waves[w].record.cameraAngles.size());
+        EXPECT_EQ(!data.waves[w].record.breakableLock.name.empty(), static_cast<bool>(wave.breakableLock));
+        EXPECT_EQ(!data.waves[w].record.barrelToExplode.name.empty(), static_cast<bool>(wave.barrelToExplode));
         const auto brains = wave.waveObject->GetComponentsInChildren<EnemyAI>(true);
         ASSERT_EQ(brains.size(), data.waves[w].enemies.size());
         for (size_t e = 0; e < brains.size(); ++e) {
@@ -80,8 +80,8 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
             }
         }
     }
-    EXPECT_EQ(level.endingDifferent, data.endingDifferent);
-    EXPECT_EQ(!data.miniBoss.empty(), static_cast<bool>(level.miniBossObj));
+    EXPECT_EQ(level.endingDifferent, data.record.endingDifferent);
+    EXPECT_EQ(!data.record.miniBossObj.name.empty(), static_cast<bool>(level.miniBossObj));
     if (data.bomb) {
         EXPECT_EQ(g.guards.size(), data.bomb->guards.size());
         EXPECT_EQ(g.guardTargetPos.size(), g.guards.size());
@@ -164,7 +164,7 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     EXPECT_TRUE(level.levelObject->activeSelf());
     EXPECT_TRUE(level.waves[0].waveObject->activeSelf());
     ASSERT_NE(g.ActivePlayer(), nullptr);
-    EXPECT_EQ(g.ActivePlayer(), (data.waves[0].playerType == WeaponType::Pistol ? g.player1 : g.player2).get());
+    EXPECT_EQ(g.ActivePlayer(), (data.waves[0].record.playerType == WeaponType::Pistol ? g.player1 : g.player2).get());
     EXPECT_TRUE(g.ActivePlayer()->activeInHierarchy());
     EXPECT_TRUE(g.ActivePlayerTPC()->canControl);
     for (const auto* agent : g.ActivePlayer()->GetComponentsInChildren<NavMeshAgent>()) EXPECT_TRUE(agent->isOnNavMesh());

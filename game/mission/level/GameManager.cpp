@@ -431,7 +431,7 @@ void GameManager::ActiveCanvases(bool val) {
 
 // ---------------------------------------------------------------- waypoints and camera
 
-void GameManager::WalkAlong(GameObject* player, const std::vector<Ref<Transform>>& list, int index, bool walk) {
+void GameManager::WalkAlong(GameObject* player, const std::vector<SceneRef<Transform>>& list, int index, bool walk) {
     if (!player || index < 0 || index >= static_cast<int>(list.size()) || !list[index]) return;
     auto* controller = player->GetComponent<ThirdPersonController>();
     if (!controller) return;

@@ -254,7 +254,7 @@ private:
     void LoadProgress();
     void StartLevel();
     void DistinctSkins(GameObject& waveObject);
-    void WalkAlong(GameObject* player, const std::vector<Ref<Transform>>& list, int index, bool walk);
+    void WalkAlong(GameObject* player, const std::vector<SceneRef<Transform>>& list, int index, bool walk);
     void PlacePlayer(const Ref<GameObject>& player, const Ref<Transform>& start);
     void BombGoesOff();
     void QueueNextWave(int waveIndex);
