@@ -185,6 +185,33 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     }
 }
 
+// The director counts its wave down and may change its own values in play, on its copy of the
+// loaded records: reloading the scene starts from the authored values again.
+TEST(GameplayReload, StartsFromTheAuthoredValuesWhateverThePlayBeforeWrote) {
+    GameplayRun run(0);
+    const int authored = run.levelData().waves[0].record.noOfEnemies;
+    const float radius = run.content->gameplay.director.alertRadius;
+    ASSERT_GT(authored, 1);
+    run.world.StepFrames(2);
+    GameManager& g = run.director();
+    ASSERT_NE(g.CurrentWaveData(), nullptr);
+    g.EnemyKilled();
+    ASSERT_EQ(g.CurrentWaveData()->noOfEnemies, authored - 1);
+    g.alertRadius = radius + 5;
+
+    Ref<GameManager> before = &g;
+    g.Retry();
+    run.world.StepFrames(2);
+    ASSERT_TRUE(GameManager::Instance);
+    ASSERT_FALSE(before) << "the reload built a new director";
+    GameManager& again = *GameManager::Instance;
+    ASSERT_EQ(again.currentWave, 0);
+    ASSERT_NE(again.CurrentWaveData(), nullptr);
+    EXPECT_EQ(again.CurrentWaveData()->noOfEnemies, authored);
+    EXPECT_FLOAT_EQ(again.alertRadius, radius);
+    EXPECT_EQ(run.levelData().waves[0].record.noOfEnemies, authored);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chapter1, EachLevel, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
 
