@@ -88,9 +88,8 @@ void SceneBuilder::BuildCatalogue() {
 
         // The chapter asset with its sprites taken from this World's catalogue.
         auto data = std::make_shared<ChapterData>(*chapter.data);
-        data->bossImage = Asset<Sprite>(chapter.bossImage);
-        for (size_t i = 0; i < data->levelDetails.size() && i < chapter.levelImages.size(); ++i)
-            data->levelDetails[i].levelImage = Asset<Sprite>(chapter.levelImages[i]);
+        design::ResolveAssets(*data, ChapterData::Fields(), assets_);
+        for (LevelDetails& details : data->levelDetails) design::ResolveAssets(details, LevelDetails::Fields(), assets_);
         director_->chapterData.push_back(std::move(data));
     }
 }

@@ -8,6 +8,7 @@
 #include "game/mission/level/GameManagerDesign.h"
 #include "game/mission/level/GameManagerRecords.h"
 #include "game/mission/level/InteractableProps.h"
+#include "game/mission/level/LevelCatalog.h"
 #include "scenes/content/DesignReader.h"
 #include "scenes/content/GameplaySettings.h"
 
@@ -27,6 +28,8 @@ TEST(DirectorDesignTest, EveryRecordsDefaultsLieInItsTable) {
     ExpectDefaultsInRange<mission::Levels>("Levels");
     ExpectDefaultsInRange<mission::Waves>("Waves");
     ExpectDefaultsInRange<mission::CameraAnglesForPlayer>("CameraAnglesForPlayer");
+    ExpectDefaultsInRange<ChapterData>("ChapterData");
+    ExpectDefaultsInRange<LevelDetails>("LevelDetails");
 }
 
 struct Reading {
