@@ -1,29 +1,14 @@
 #include "game/mission/level/GameManagerRecords.h"
 
 #include "game/mission/level/InteractableProps.h"
+#include "game/mission/level/LevelTypeNames.h"
 
 namespace fl::mission {
-
-namespace {
-
-constexpr design::EnumName kWeaponTypes[] = {
-    {"Pistol", static_cast<int>(WeaponType::Pistol)},
-    {"Sniper", static_cast<int>(WeaponType::Sniper)},
-};
-
-constexpr design::EnumName kMovementTypes[] = {
-    {"Sniper", static_cast<int>(PlayerMovementType::Sniper)},
-    {"Pistol", static_cast<int>(PlayerMovementType::Pistol)},
-    {"None", static_cast<int>(PlayerMovementType::None)},
-    {"Both", static_cast<int>(PlayerMovementType::Both)},
-};
-
-}  // namespace
 
 design::Table<CameraAnglesForPlayer> CameraAnglesForPlayer::Fields() {
     using C = CameraAnglesForPlayer;
     static const design::Field<C> fields[] = {
-        {"playerType", design::Enum<&C::playerType>(kWeaponTypes), {}, {}, true},
+        {"playerType", design::Enum<&C::playerType>(kWeaponTypeNames), {}, {}, true},
         {"shoulderOffset", &C::shoulderOffset},
         {"lookAtPos", &C::lookAtPos},
         {"startAngle", &C::startAngle},
@@ -42,9 +27,9 @@ design::Table<Waves> Waves::Fields() {
     using W = Waves;
     static const design::Field<W> fields[] = {
         {"adTime", &W::adTime},
-        {"playerType", design::Enum<&W::playerType>(kWeaponTypes)},
-        {"showPlayer", design::Enum<&W::showPlayer>(kMovementTypes)},
-        {"movePlayerInThisWave", design::Enum<&W::movePlayerInThisWave>(kMovementTypes)},
+        {"playerType", design::Enum<&W::playerType>(kWeaponTypeNames)},
+        {"showPlayer", design::Enum<&W::showPlayer>(kMovementTypeNames)},
+        {"movePlayerInThisWave", design::Enum<&W::movePlayerInThisWave>(kMovementTypeNames)},
         {"shotAtPlayerPistolOnStart", &W::shotAtPlayerPistolOnStart},
         {"noOfEnemies", &W::noOfEnemies, design::Between(0, 1000), {}, true},
         {"nextWaveDelayTime", &W::nextWaveDelayTime, design::Between(0, 60)},
@@ -55,7 +40,7 @@ design::Table<Waves> Waves::Fields() {
         {"lerpCamTarget", design::SceneObject<&W::lerpCamTarget>()},
         {"virtualDollyCam", design::SceneObject<&W::virtualDollyCam>()},
         {"levelVoiceOver", design::Asset<&W::levelVoiceOver>()},
-        {"voiceOverPlayedBy", design::Enum<&W::voiceOverPlayedBy>(kWeaponTypes)},
+        {"voiceOverPlayedBy", design::Enum<&W::voiceOverPlayedBy>(kWeaponTypeNames)},
         {"walkByDefaultFemale", &W::walkByDefaultFemale},
         {"targetPosFemaleList", design::SceneObject<&W::targetPosFemaleList>()},
         {"walkByDefaultMale", &W::walkByDefaultMale},

@@ -1,15 +1,8 @@
 #include "game/mission/level/LevelCatalog.h"
 
+#include "game/mission/level/LevelTypeNames.h"
+
 namespace fl {
-
-namespace {
-
-constexpr design::EnumName kWeaponTypes[] = {
-    {"Pistol", static_cast<int>(WeaponType::Pistol)},
-    {"Sniper", static_cast<int>(WeaponType::Sniper)},
-};
-
-}  // namespace
 
 design::Table<LevelDetails> LevelDetails::Fields() {
     using L = LevelDetails;
@@ -18,7 +11,7 @@ design::Table<LevelDetails> LevelDetails::Fields() {
         {"isBoss", &L::isBoss},
         {"showWeaponUpgrate", &L::showWeaponUpgrate},
         {"levelDetails", &L::levelDetails},
-        {"weaponType", design::Enum<&L::weaponType>(kWeaponTypes)},
+        {"weaponType", design::Enum<&L::weaponType>(kWeaponTypeNames)},
         {"levelImage", design::Asset<&L::levelImage>()},
         {"levelReward", &L::levelReward, design::AtLeast(0)},
         {"totalTarget", &L::totalTarget, design::AtLeast(0)},
