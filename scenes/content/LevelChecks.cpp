@@ -150,9 +150,9 @@ private:
     void CheckBomb() {
         if (!level_.bomb) return;
         BombData& b = *level_.bomb;
-        PropRef(b.rope, b.pointer + "/rope", {PropKind::Rope}, "a rope prop");
-        PropRef(b.fire, b.pointer + "/fire", {PropKind::Fire}, "a fire prop");
-        PointRef(b.playerEnd, b.pointer + "/playerEnd", true, "where player1 walks at the bomb ending");
+        PropRef(b.design.rope.name, b.pointer + "/rope", {PropKind::Rope}, "a rope prop");
+        PropRef(b.design.fireParticles.name, b.pointer + "/fire", {PropKind::Fire}, "a fire prop");
+        PointRef(b.design.targetPosFemalePos.name, b.pointer + "/playerEnd", true, "where player1 walks at the bomb ending");
         std::vector<GuardData> guards;
         for (auto& g : b.guards) {
             if (!IsPoint(g.target)) {

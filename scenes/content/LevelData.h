@@ -86,13 +86,11 @@ struct GuardData {
     std::string pointer;
 };
 
-// The bomb level's set-up (Levels.endingDifferent).
+// The bomb level's set-up (Levels.endingDifferent): the director's values, and the guards the
+// scene builds.
 struct BombData {
-    float totalTime = GameManagerDesign{}.totalTime;
-    std::string rope;  // a Rope prop
-    std::string fire;  // a Fire prop
+    BombLevelDesign design;
     std::vector<GuardData> guards;
-    std::string playerEnd;  // point: where player1 walks at the ending (targetPosFemalePos)
     std::string pointer;
 };
 

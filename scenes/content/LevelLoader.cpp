@@ -171,10 +171,7 @@ private:
         if (!n.ExpectObject("the bomb set-up")) return;
         BombData bomb;
         bomb.pointer = n.pointer();
-        n.Read("totalTime", bomb.totalTime, Between(1, 3600));
-        n.Read("rope", bomb.rope, true);
-        n.Read("fire", bomb.fire, true);
-        n.Read("playerEnd", bomb.playerEnd, true);
+        ReadFields(n, bomb.design, BombLevelDesign::Fields(), assets_);
         n.ForEach("guards", [&](JsonNode& g, size_t) {
             if (!g.ExpectObject("a guard")) return;
             GuardData guard;

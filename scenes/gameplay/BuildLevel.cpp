@@ -265,10 +265,9 @@ void SceneBuilder::BuildBomb(const content::LevelData& level, Transform& root) {
     if (!level.bomb) return;
     const content::BombData& bomb = *level.bomb;
     GameManager& g = *director_;
-    g.totalTime = bomb.totalTime;
-    g.rope = Named(bomb.rope, level.file + " bomb rope");
-    g.fireParticles = Named(bomb.fire, level.file + " bomb fire");
-    g.targetPosFemalePos = PointNamed(bomb.playerEnd, level.file + " bomb playerEnd");
+    BombLevelDesign& design = g;
+    design = bomb.design;
+    ResolveNames(design, BombLevelDesign::Fields(), level.file + " bomb");
     GameObject* guards = Object("Guards", &root);
     for (const auto& guard : bomb.guards) {
         GameObject* go = Object(guard.name, &guards->transform());
@@ -293,7 +292,7 @@ void SceneBuilder::BuildBomb(const content::LevelData& level, Transform& root) {
     canvas->transform().localScale({0.005f, 0.005f, 0.005f});
     canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
     if (auto* rect = dynamic_cast<RectTransform*>(&canvas->transform())) rect->sizeDelta({400, 40});
-    g.timerForBomb = ui_.MakeSlider("Timer", canvas->transform(), ui::Fill(), 0, bomb.totalTime, 0);
+    g.timerForBomb = ui_.MakeSlider("Timer", canvas->transform(), ui::Fill(), 0, design.totalTime, 0);
     g.timerForBomb->interactable(false);
 }
 

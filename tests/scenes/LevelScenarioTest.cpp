@@ -175,7 +175,7 @@ TEST(LosingScenario, TheBombTimerRunsOutThenRetryRestartsTheLevel) {
     ASSERT_TRUE(run.levelData().record.endingDifferent);
     ScriptedPlayer player(run.world);
     player.idle = true;
-    ASSERT_EQ(player.Play(run.levelData().bomb->totalTime + 10), Outcome::Lost);
+    ASSERT_EQ(player.Play(run.levelData().bomb->design.totalTime + 10), Outcome::Lost);
     GameManager& g = run.director();
     EXPECT_LE(g.player1->GetComponent<PlayerHealth>()->health, 0);
     EXPECT_TRUE(g.fireParticles->activeSelf());

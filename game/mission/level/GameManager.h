@@ -46,7 +46,7 @@ class Text;
 class ThirdPersonController;
 class VirtualCamera;
 
-class GameManager : public MissionDirector, public GameManagerDesign {
+class GameManager : public MissionDirector, public GameManagerDesign, public BombLevelDesign {
 public:
     using Chapters = mission::Chapters;
     using Levels = mission::Levels;
@@ -93,13 +93,10 @@ public:
     float nextWaveDelayTime = 1.5f;  // copied from each wave as it starts
 
     // ---- bomb levels ----
-    Ref<GameObject> rope;
-    Ref<GameObject> fireParticles;
     Ref<GameObject> bombDiffuseText;
     Ref<Slider> timerForBomb;
     std::vector<Ref<GameObject>> guards;
     std::vector<Ref<Transform>> guardTargetPos;  // parallel to guards
-    Ref<Transform> targetPosFemalePos;
 
     // ---- level end screens ----
     Ref<GameObject> levelComplete;

@@ -25,4 +25,15 @@ design::Table<GameManagerDesign> GameManagerDesign::Fields() {
     return fields;
 }
 
+design::Table<BombLevelDesign> BombLevelDesign::Fields() {
+    using B = BombLevelDesign;
+    static const design::Field<B> fields[] = {
+        {"totalTime", &B::totalTime, design::Between(1, 3600)},
+        {"rope", design::SceneObject<&B::rope>(), {}, {}, true},
+        {"fire", design::SceneObject<&B::fireParticles>(), {}, {}, true},
+        {"playerEnd", design::SceneObject<&B::targetPosFemalePos>(), {}, {}, true},
+    };
+    return fields;
+}
+
 }  // namespace fl

@@ -23,6 +23,7 @@ void ExpectDefaultsInRange(const char* record) {
 
 TEST(DirectorDesignTest, EveryRecordsDefaultsLieInItsTable) {
     ExpectDefaultsInRange<GameManagerDesign>("GameManagerDesign");
+    ExpectDefaultsInRange<BombLevelDesign>("BombLevelDesign");
     ExpectDefaultsInRange<DirectorHud>("DirectorHud");
     ExpectDefaultsInRange<InteractablePropsDesign>("InteractablePropsDesign");
     ExpectDefaultsInRange<mission::Levels>("Levels");
