@@ -16,6 +16,7 @@
 //       return fields;
 //   }
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -26,6 +27,8 @@
 
 #include "engine/core/AssetCatalog.h"
 #include "engine/core/AssetRef.h"
+#include "engine/core/SceneRef.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace fl::design {
@@ -75,9 +78,24 @@ struct AssetMember {
     void (*resolve)(R&, AssetCatalog&);
 };
 
+// Finds a scene object by its content name; `key` is the field asking. Null when there is none.
+using SceneLookup = std::function<GameObject*(const std::string& name, std::string_view key)>;
+
+// A scene-object reference (SceneRef<T>) or a list of them, seen as names plus a resolver.
+template <class R>
+struct SceneMember {
+    bool list;
+    std::vector<std::string> (*names)(const R&);
+    void (*setNames)(R&, std::vector<std::string>);
+    // Looks every name up: a single reference that does not resolve is left empty, a list drops
+    // the entries that do not.
+    void (*resolve)(R&, std::string_view key, const SceneLookup&);
+};
+
 template <class R>
 using Member = std::variant<bool R::*, int R::*, float R::*, std::string R::*, std::vector<std::string> R::*,
-                            Vector3 R::*, IntervalMember<R>, EnumMember<R>, AssetMember<R>>;
+                            Vector3 R::*, Quaternion R::*, IntervalMember<R>, EnumMember<R>, AssetMember<R>,
+                            SceneMember<R>>;
 
 template <class R>
 struct Field {
@@ -85,6 +103,7 @@ struct Field {
     Member<R> member;
     Range range{};               // numbers, and each end of an interval
     std::string_view asset{};    // a string (or list) naming assets of this kind: "material", "audioClip"...
+    bool required = false;       // content must give it
 };
 
 template <class R>
@@ -148,7 +167,76 @@ struct AssetEntry {
         }
     }
 };
+template <class T>
+struct IsSceneList : std::false_type {};
+template <class T>
+struct IsSceneList<std::vector<SceneRef<T>>> : std::true_type {
+    using Target = T;
+};
+
+template <class R, class V, auto M>
+struct SceneEntry {
+    static SceneMember<R> Make() {
+        if constexpr (IsSceneList<V>::value) {
+            using T = typename IsSceneList<V>::Target;
+            return {true,
+                    [](const R& r) {
+                        std::vector<std::string> out;
+                        for (const auto& s : r.*M) out.push_back(s.name);
+                        return out;
+                    },
+                    [](R& r, std::vector<std::string> names) {
+                        (r.*M).clear();
+                        for (auto& n : names) {
+                            SceneRef<T> s;
+                            s.name = std::move(n);
+                            (r.*M).push_back(std::move(s));
+                        }
+                    },
+                    [](R& r, std::string_view key, const SceneLookup& lookup) {
+                        V resolved;
+                        for (auto& s : r.*M) {
+                            if (s.name.empty()) continue;
+                            if (T* target = SceneRef<T>::From(lookup(s.name, key))) {
+                                resolved.push_back(SceneRef<T>(target));
+                                resolved.back().name = s.name;
+                            }
+                        }
+                        r.*M = std::move(resolved);
+                    }};
+        } else {
+            using T = typename V::element_type_tag;
+            return {false,
+                    [](const R& r) {
+                        const auto& s = r.*M;
+                        return s.name.empty() ? std::vector<std::string>{} : std::vector<std::string>{s.name};
+                    },
+                    [](R& r, std::vector<std::string> names) {
+                        (r.*M) = SceneRef<T>{};
+                        if (!names.empty()) (r.*M).name = std::move(names.front());
+                    },
+                    [](R& r, std::string_view key, const SceneLookup& lookup) {
+                        auto& s = r.*M;
+                        s.ref = s.name.empty() ? nullptr : SceneRef<T>::From(lookup(s.name, key));
+                    }};
+        }
+    }
+};
 }  // namespace detail
+
+// The table entry of a scene-object reference or list: design::SceneObject<&Record::member>().
+template <auto M>
+auto SceneObject() {
+    using Traits = detail::MemberOf<decltype(M)>;
+    return detail::SceneEntry<typename Traits::Record, typename Traits::Type, M>::Make();
+}
+
+// Resolves every scene-object reference of `record` that `table` lists, by name.
+template <class R>
+void ResolveSceneRefs(R& record, Table<R> table, const SceneLookup& lookup) {
+    for (const Field<R>& f : table)
+        if (const auto* s = std::get_if<SceneMember<R>>(&f.member)) s->resolve(record, f.key, lookup);
+}
 
 // The table entry of an enum member: design::Enum<&Record::member>(names).
 template <auto M>
@@ -217,6 +305,10 @@ std::string Describe(const Field<R>& f) {
             return f.asset.empty() ? "an array of names" : "an array of " + std::string(f.asset) + " names";
         }
         std::string operator()(Vector3 R::*) const { return "[x, y, z], three numbers"; }
+        std::string operator()(Quaternion R::*) const { return "[x, y, z], Euler angles in degrees"; }
+        std::string operator()(const SceneMember<R>& s) const {
+            return s.list ? "an array of names of objects of the scene" : "the name of an object of the scene";
+        }
         std::string operator()(const IntervalMember<R>&) const {
             return "[min, max], two numbers with min <= max, each " + f.range.Describe();
         }

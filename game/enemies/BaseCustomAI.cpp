@@ -19,7 +19,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/PrefsKeys.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 
 namespace fl {
 
@@ -36,7 +36,7 @@ void BaseCustomAI::Awake() {
     if (Transform* gun = weaponToDrop.get())
         if (auto* collider = gun->gameObject().GetComponent<Collider>()) collider->enabled(false);
 
-    if (GameManager* director = GameManager::Instance.get()) {
+    if (MissionDirector* director = MissionDirector::Instance.get()) {
         if (GameObject* player = director->GetCurrentPlayer()) {
             playerObject = player;
             Animator* body = player->GetComponent<Animator>();

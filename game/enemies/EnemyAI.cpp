@@ -24,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/GlobalValue.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
 
@@ -219,8 +219,8 @@ void EnemyAI::Patrol() {
     if (!shootByPlayer) return;
     shootByPlayer = false;
     currentPatrolIndex = std::min(currentPatrolIndex + 1, count - 1);
-    GameManager* director = GameManager::Instance.get();
-    if (director && director->player1) playerObject = director->player1;
+    MissionDirector* director = MissionDirector::Instance.get();
+    if (director && director->PistolPlayer()) playerObject = director->PistolPlayer();
     if (Transform* point = pathPoints[static_cast<size_t>(currentPatrolIndex)].get()) targetPosition = point->position();
     legs->speed(5);
     legs->SetDestination(targetPosition);
@@ -384,7 +384,7 @@ void EnemyAI::ShootAtPlayer() {
     }
 
     DamageIndicatorManager* indicators = nullptr;
-    if (GameManager* director = GameManager::Instance.get()) indicators = director->damageIndicatorManager.get();
+    if (MissionDirector* director = MissionDirector::Instance.get()) indicators = director->DamageIndicators();
     if (!indicators)
         if (World* world = World::Current()) indicators = world->FindObjectOfType<DamageIndicatorManager>();
     if (indicators) indicators->CreateIndicator(&gameObject());
@@ -442,14 +442,10 @@ void EnemyAI::Dead() {
 
 void EnemyAI::OnHit(float damageAmount, BodyParts bodyPart) {
     if (isDead) return;
-    GameManager* director = GameManager::Instance.get();
+    MissionDirector* director = MissionDirector::Instance.get();
 
     if (bodyPart == BodyParts::Head) {
-        if (director) {
-            if (director->HeadShotClip && director->AudioSource)
-                director->AudioSource->PlayOneShot(director->HeadShotClip);
-            if (GameObject* banner = director->headshotFeedback.get()) banner->SetActive(true);
-        }
+        if (director) director->ShowHeadshotFeedback();
         headshots += 1;
     }
 
@@ -528,7 +524,7 @@ void EnemyAI::CheckHealth(float damageAmount) {
 }
 
 void EnemyAI::Die() {
-    GameManager* director = GameManager::Instance.get();
+    MissionDirector* director = MissionDirector::Instance.get();
     if (auto* rb = GetComponent<Rigidbody>()) rb->isKinematic(true);
     Animator* body = animator.get();
     if (body) body->applyRootMotion = true;
@@ -573,18 +569,18 @@ void EnemyAI::CheckHealthBoss() {
     PlayRandomClip(DeadClip);
     if (OffScreenIndicatorTarget* marker = targetHud.get()) marker->enabled(false);
     CountHeadshot();
-    if (GameManager* director = GameManager::Instance.get()) director->EnemyKilled();
+    if (MissionDirector* director = MissionDirector::Instance.get()) director->EnemyKilled();
 }
 
 void EnemyAI::AddKillReward() {
-    GameManager* director = GameManager::Instance.get();
+    MissionDirector* director = MissionDirector::Instance.get();
     if (!director) return;
     const double coins = std::trunc(static_cast<double>(killReward)) + 20.0 * headshots;
     director->reward = SaturatingAdd(director->reward, std::isfinite(coins) ? coins : 0.0);
 }
 
 void EnemyAI::CountHeadshot() {
-    GameManager* director = GameManager::Instance.get();
+    MissionDirector* director = MissionDirector::Instance.get();
     if (director && headshots > 0) director->totalHeadshots += 1;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/DataValue.h"
 #include "game/analytics/RemoteData.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 #include "game/player/ThirdPersonController.h"
 
 namespace fl {
@@ -24,7 +24,7 @@ void PlayerHealth::HitEffect() { GlobalHealth::HitEffect(); }
 void PlayerHealth::Die() {
     GlobalHealth::Die();
     if (Animator* a = animator.get()) a->SetTrigger("Die");
-    if (GameManager* gm = GameManager::Instance.get()) gm->LevelFail();
+    if (MissionDirector* gm = MissionDirector::Instance.get()) gm->LevelFail();
 }
 
 void PlayerHealth::LateUpdate() {

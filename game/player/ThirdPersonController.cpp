@@ -19,7 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 #include "game/player/BulletPool.h"
 #include "game/player/CoverHandler.h"
 #include "game/player/Pistol.h"
@@ -29,7 +29,7 @@ namespace fl {
 
 namespace {
 
-GameManager* Director() { return GameManager::Instance.get(); }
+MissionDirector* Director() { return MissionDirector::Instance.get(); }
 
 // Euler angles come back in [0, 360); the drag look clamps against limits around 0, so a
 // pitch of 350 must read -10 (otherwise a start 10 degrees up snaps to the lower limit).
@@ -242,7 +242,7 @@ void ThirdPersonController::HandleDestinationReached() {
         a->SetBool("run", false);
     }
     IsMoving = false;
-    if (GameManager* gm = Director()) {
+    if (MissionDirector* gm = Director()) {
         gm->UpdateWayPointIndex();
         gm->SetPlayerCameraTarget();
     }
@@ -270,7 +270,7 @@ void ThirdPersonController::OnTriggerEnter(Collider& other) {
         IsInCover = true;
         StartCoverSlide();
         Invoke("FreezeBody", [this] { FreezeBody(); }, 1.0f);
-        GameManager* gm = Director();
+        MissionDirector* gm = Director();
         if (gm && gm->AskingForHelp()) StartRoutine(IShowHideHelpImage(true, 0.5f));
         if (gm) gm->PlayVoiceOver(playerWeaponType);
     }
@@ -287,13 +287,13 @@ void ThirdPersonController::OnTriggerEnter(Collider& other) {
         StartCoverSlide();
         StartRoutine(IStartHelp());
         Invoke("FreezeBody", [this] { FreezeBody(); }, 1.0f);
-        GameManager* gm = Director();
+        MissionDirector* gm = Director();
         if (gm && gm->AskingForHelp()) StartRoutine(IShowHideHelpImage(true, 2.0f));
         if (gm) gm->PlayVoiceOver(playerWeaponType);
     }
     if (zone.CompareTag("LongPath")) {
         other.enabled(false);
-        if (GameManager* gm = Director()) {
+        if (MissionDirector* gm = Director()) {
             gm->UpdateWayPointIndex();
             gm->SetPlayerDestination();
         }
@@ -313,12 +313,12 @@ void ThirdPersonController::OnTriggerEnter(Collider& other) {
         }
         if (a) a->Play("BombDiffuse");
         Invoke("AlertEnemies", [] {
-            if (GameManager* gm = Director()) gm->AlertNearbyEnemies();
+            if (MissionDirector* gm = Director()) gm->AlertNearbyEnemies();
         }, 0.2f);
     }
     if (zone.CompareTag("CompleteTrigger")) {
         other.enabled(false);
-        if (GameManager* gm = Director()) gm->LevelComplete();
+        if (MissionDirector* gm = Director()) gm->LevelComplete();
     }
 }
 
@@ -347,7 +347,7 @@ Routine ThirdPersonController::SmoothMoveToCover(Vector3 targetPosition, Quatern
 Routine ThirdPersonController::MoveToNextPoint() {
     velocity = 3;  // every later walk of this character keeps this speed
     co_await WaitForSeconds{0.5f};
-    if (GameManager* gm = Director()) gm->SetPlayerDestination();
+    if (MissionDirector* gm = Director()) gm->SetPlayerDestination();
 }
 
 Routine ThirdPersonController::IStartHelp() {
@@ -358,7 +358,7 @@ Routine ThirdPersonController::IStartHelp() {
     }
     co_await WaitForSeconds{0.5f};
     // The help zone counts as one kill of the wave.
-    if (GameManager* gm = Director()) gm->EnemyKilled();
+    if (MissionDirector* gm = Director()) gm->EnemyKilled();
 }
 
 Routine ThirdPersonController::IShowHideHelpImage(bool val, float _time) {

@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "game/mission/GlobalValue.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 #include "game/monetization/GameLog.h"
 #include "game/player/BulletPool.h"
 #include "game/player/CrosshairController.h"
@@ -26,7 +26,7 @@ namespace fl {
 
 namespace {
 
-GameManager* Director() { return GameManager::Instance.get(); }
+MissionDirector* Director() { return MissionDirector::Instance.get(); }
 CrosshairController* Crosshair() { return CrosshairController::Instance.get(); }
 
 // A stored index clamped into a list; -1 for an empty list. The stored value is left as it is.
@@ -100,7 +100,7 @@ void ThirdPersonController::EquipWeapon(WeaponType weaponType) {
             for (const auto& hand : pistolInHand)
                 if (GameObject* h = hand.get()) h->SetActive(false);
         if (canControl)
-            if (GameManager* gm = Director()) gm->UpdateAmmo(w->ammo);
+            if (MissionDirector* gm = Director()) gm->UpdateAmmo(w->ammo);
     }
     targetFOV = defaultFOV;
 }
@@ -156,7 +156,7 @@ Routine ThirdPersonController::ToggleAimOn() {
     allowDrag = true;
     IsInCover = true;
     if (w) targetFOV = w->aimFOV;
-    if (GameManager* gm = Director()) gm->ShowHideFireButton(false);
+    if (MissionDirector* gm = Director()) gm->ShowHideFireButton(false);
     SetRenderers(playerSkins, false);
     if (!pistolInHand.empty())
         if (GameObject* hand = At(pistolInHand, GlobalValue::CurrentPistol())) hand->SetActive(false);
@@ -189,7 +189,7 @@ Routine ThirdPersonController::ShootAndDisableAim() {
         // The shooting reticle plays on every shot (its own tail clears the flag).
         if (CrosshairController* c = Crosshair()) c->isShooting = true;
         PlayerShot().Raise();
-        if (GameManager* gm = Director()) gm->UpdateAmmo(w->ammo);
+        if (MissionDirector* gm = Director()) gm->UpdateAmmo(w->ammo);
         HandleAutoReload();
     }
     co_await WaitForSeconds{1.0f};
@@ -208,7 +208,7 @@ Routine ThirdPersonController::ShootAndDisableAim() {
             if (auto* own = now->GetComponent<Renderer>()) own->enabled(true);
     shootPressed = false;
     targetFOV = defaultFOV;
-    if (GameManager* gm = Director()) gm->ShowHideFireButton(true);
+    if (MissionDirector* gm = Director()) gm->ShowHideFireButton(true);
 }
 
 void ThirdPersonController::HandleAutoReload() {
@@ -226,11 +226,8 @@ void ThirdPersonController::HandleAutoReload() {
 }
 
 Routine ThirdPersonController::ReloadRoutine() {
-    GameManager* gm = Director();
-    if (gm) {
-        if (GameObject* b = gm->shootBtn.get()) b->SetActive(false);
-        if (GameObject* b = gm->reloadBtn.get()) b->SetActive(true);
-    }
+    MissionDirector* gm = Director();
+    if (gm) gm->ShowReloadButton(true);
     co_await WaitForSeconds{0.5f};
     Weapon* w = currentWeapon.get();
     if (AudioSource* source = audioSource.get()) {
@@ -244,10 +241,7 @@ Routine ThirdPersonController::ReloadRoutine() {
     gm = Director();
     if (gm && w) gm->UpdateAmmo(w->maxAmmo);
     IsReloading = false;
-    if (gm) {
-        if (GameObject* b = gm->shootBtn.get()) b->SetActive(true);
-        if (GameObject* b = gm->reloadBtn.get()) b->SetActive(false);
-    }
+    if (gm) gm->ShowReloadButton(false);
 }
 
 // ---- visual bullets ----

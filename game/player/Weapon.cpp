@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/BodyPartHit.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 #include "game/monetization/GameLog.h"
 
 namespace fl {
@@ -42,7 +42,7 @@ Routine Weapon::ReloadRoutine() {
     Debugger::GameLog::Log("reloadTime: " + FormatNumber(reloadTime), this);
     ammo = maxAmmo;
     Debugger::GameLog::Log(weaponName + " reloaded.", this);
-    if (GameManager* gm = GameManager::Instance.get()) gm->UpdateAmmo(ammo);
+    if (MissionDirector* gm = MissionDirector::Instance.get()) gm->UpdateAmmo(ammo);
     isReloading = false;
 }
 

@@ -2,7 +2,7 @@
 // its levels in play order; every level entry names its level file, so the director's
 // catalogue and the chapter's levelDetails always describe the same levels.
 #include "scenes/content/AssetRefs.h"
-#include "scenes/content/ContentNames.h"
+#include "scenes/content/DesignReader.h"
 #include "scenes/content/GameContent.h"
 
 
@@ -18,13 +18,8 @@ std::vector<ChapterContent> ParseChapters(const nlohmann::json& doc, const std::
         ChapterContent chapter;
         chapter.data = std::make_shared<ChapterData>();
         ChapterData& d = *chapter.data;
-        n.Read("chapterName", d.chapterName, true);
+        ReadFields(n, d, ChapterData::Fields(), assets);
         d.name = d.chapterName;
-        n.Read("chapterDescription", d.chapterDescription);
-        n.Read("location", d.location);
-        n.Read("mission", d.mission);
-        n.Read("startingIndexForLevel", d.startingIndexForLevel, AtLeast(0));
-        ReadAsset(n, "bossImage", chapter.bossImage, "sprite", assets);
         n.ForEach("levels", [&](JsonNode& l, size_t) {
             if (!l.ExpectObject("a level entry")) return;
             std::string levelFile;
@@ -33,18 +28,9 @@ std::vector<ChapterContent> ParseChapters(const nlohmann::json& doc, const std::
                 return;
             }
             LevelDetails details;
-            l.Read("levelName", details.levelName);
-            l.Read("isBoss", details.isBoss);
-            l.Read("showWeaponUpgrate", details.showWeaponUpgrate);
-            l.Read("levelDetails", details.levelDetails);
-            l.ReadEnum<WeaponType>("weaponType", details.weaponType, names::kWeaponTypes);
-            std::string image;
-            ReadAsset(l, "levelImage", image, "sprite", assets);
-            l.Read("levelReward", details.levelReward, AtLeast(0));
-            l.Read("totalTarget", details.totalTarget, AtLeast(0));
+            ReadFields(l, details, LevelDetails::Fields(), assets);
             l.Finish();
             chapter.levelFiles.push_back(levelFile);
-            chapter.levelImages.push_back(image);
             d.levelDetails.push_back(std::move(details));
         }, true, "an array of level entries");
         n.Finish();

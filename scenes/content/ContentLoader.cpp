@@ -65,7 +65,6 @@ GameContent LoadContent(const ContentPaths& paths) {
             ChapterContent& chapter = content.chapters[c];
             ChapterContent kept;
             kept.data = chapter.data;
-            kept.bossImage = chapter.bossImage;
             std::vector<LevelDetails> details;
             for (size_t l = 0; l < chapter.levelFiles.size(); ++l) {
                 const std::string& file = chapter.levelFiles[l];
@@ -80,13 +79,12 @@ GameContent LoadContent(const ContentPaths& paths) {
                     continue;
                 }
                 int total = 0;
-                for (const auto& w : level->waves) total += w.noOfEnemies;
+                for (const auto& w : level->waves) total += w.record.noOfEnemies;
                 if (chapter.data->levelDetails[l].totalTarget != total)
                     problems.Add("chapters.json", entry + "/totalTarget",
                                  "expected " + std::to_string(total) + ", the sum of noOfEnemies over the waves of " + file +
                                      " (the menu shows it as the level's target count)");
                 details.push_back(chapter.data->levelDetails[l]);
-                kept.levelImages.push_back(chapter.levelImages[l]);
                 kept.levelFiles.push_back(file);
                 kept.levels.push_back(std::move(*level));
             }

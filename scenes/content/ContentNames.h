@@ -12,18 +12,6 @@
 
 namespace fl::content::names {
 
-inline constexpr std::array<std::pair<std::string_view, WeaponType>, 2> kWeaponTypes{{
-    {"Pistol", WeaponType::Pistol},
-    {"Sniper", WeaponType::Sniper},
-}};
-
-inline constexpr std::array<std::pair<std::string_view, PlayerMovementType>, 4> kMovementTypes{{
-    {"Sniper", PlayerMovementType::Sniper},
-    {"Pistol", PlayerMovementType::Pistol},
-    {"None", PlayerMovementType::None},
-    {"Both", PlayerMovementType::Both},
-}};
-
 inline constexpr std::array<std::pair<std::string_view, CoverType>, 5> kCoverTypes{{
     {"CoverRight", CoverType::CoverRight},
     {"CoverLeft", CoverType::CoverLeft},

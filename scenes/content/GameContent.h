@@ -35,12 +35,10 @@ struct AssetIndex {
     bool Has(std::string_view name, std::string_view kind) const;
 };
 
-// A chapter: the menu's ChapterData (its sprites are named here and taken from the asset
-// catalogue when a World needs them) and its levels, parallel to levelDetails.
+// A chapter: the menu's ChapterData (its sprites are names until a World resolves them from
+// its catalogue) and its levels, parallel to levelDetails.
 struct ChapterContent {
     std::shared_ptr<ChapterData> data;
-    std::string bossImage;
-    std::vector<std::string> levelImages;  // parallel to levelDetails
     std::vector<std::string> levelFiles;   // as chapters.json names them, parallel to levelDetails
     std::vector<LevelData> levels;         // parallel to levelDetails once loaded
 };

@@ -6,27 +6,19 @@
 
 namespace fl::content {
 
+design::Table<DirectorHud> DirectorHud::Fields() {
+    static const design::Field<DirectorHud> fields[] = {
+        {"keyIcons", &DirectorHud::keyIcons, design::Between(0, 20)},
+        {"coinIcons", &DirectorHud::coinIcons, design::Between(0, 50)},
+    };
+    return fields;
+}
+
 namespace {
 
-void ReadDirector(JsonNode& n, DirectorSettings& d, const AssetIndex& a) {
-    n.Read("alertRadius", d.alertRadius, Between(0, 1000));
-    n.Read("coinDelayTimer", d.coinDelayTimer, Between(0, 60));
-    n.Read("coinTextDelayTimer", d.coinTextDelayTimer, Between(0, 60));
-    ReadAssets(n, "maleMaterial", d.maleMaterial, "material", a);
-    ReadAssets(n, "femaleMaterial", d.femaleMaterial, "material", a);
-    ReadAssets(n, "textures", d.textures, "texture", a);
-    ReadAssets(n, "textureForFace", d.textureForFace, "texture", a);
-    ReadAsset(n, "enemyImage", d.enemyImage, "sprite", a);
-    ReadAsset(n, "miniBossImage", d.miniBossImage, "sprite", a);
-    ReadAsset(n, "music", d.music, "audioClip", a);
-    ReadAsset(n, "HeadShotClip", d.HeadShotClip, "audioClip", a);
-    ReadAsset(n, "rewardCoinsClip", d.rewardCoinsClip, "audioClip", a);
-    ReadAsset(n, "MissionCompleteClip", d.MissionCompleteClip, "audioClip", a);
-    ReadAsset(n, "MissionFailClip", d.MissionFailClip, "audioClip", a);
-    ReadAsset(n, "coinsHitSound", d.coinsHitSound, "audioClip", a);
-    ReadAsset(n, "levelProgressBarSound", d.levelProgressBarSound, "audioClip", a);
-    n.Read("keyIcons", d.keyIcons, Between(0, 20));
-    n.Read("coinIcons", d.coinIcons, Between(0, 50));
+void ReadDirector(JsonNode& n, GameManagerDesign& d, DirectorHud& hud, const AssetIndex& a) {
+    ReadFields(n, d, GameManagerDesign::Fields(), a);
+    ReadFields(n, hud, DirectorHud::Fields(), a);
     n.Finish();
     // Skins are read by stored index: an empty list leaves the bodies as they are, but the
     // menus let players pick skins, so each list needs at least the default one.
@@ -73,7 +65,7 @@ GameplaySettings ParseGameplay(const nlohmann::json& doc, const std::string& fil
     JsonNode root(doc, file, "", problems);
     if (!root.ExpectObject("the gameplay scene's settings")) return s;
     if (auto n = root.Child("director", true, "the director's settings"); n && n->ExpectObject("the director's settings"))
-        ReadDirector(*n, s.director, assets);
+        ReadDirector(*n, s.director, s.directorHud, assets);
     if (auto n = root.Child("player1"); n && n->ExpectObject("the pistol player's settings"))
         ReadPlayer(*n, s.player1, assets);
     if (auto n = root.Child("player2"); n && n->ExpectObject("the sniper player's settings"))

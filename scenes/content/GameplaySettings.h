@@ -1,6 +1,6 @@
 #pragma once
 // The gameplay scene's values that do not belong to one level (content/levels/gameplay.json):
-// the director's designer fields, the players, their weapons, the crosshair's frames and the
+// the director's design, the players, their weapons, the crosshair's frames and the
 // HUD's sprites and sounds. Every asset is named as in the asset catalogue.
 #include <string>
 #include <vector>
@@ -12,28 +12,16 @@
 #include "game/player/PlayerHealthDesign.h"
 #include "game/player/ThirdPersonControllerDesign.h"
 #include "game/player/WeaponDesign.h"
+#include "game/mission/level/GameManagerDesign.h"
 
 namespace fl::content {
 
-struct DirectorSettings {
-    float alertRadius = 20;
-    float coinDelayTimer = 1.5f;
-    float coinTextDelayTimer = 2.5f;
-    std::vector<std::string> maleMaterial;    // skins by "CurrentMale"
-    std::vector<std::string> femaleMaterial;  // skins by "CurrentFemale"
-    std::vector<std::string> textures;        // enemy body skins
-    std::vector<std::string> textureForFace;  // parallel to textures
-    std::string enemyImage;
-    std::string miniBossImage;
-    std::string music;
-    std::string HeadShotClip;
-    std::string rewardCoinsClip;
-    std::string MissionCompleteClip;
-    std::string MissionFailClip;
-    std::string coinsHitSound;
-    std::string levelProgressBarSound;
+// How many key and coin icons the scene builds for the director's HUD; read from the
+// director's section beside its design.
+struct DirectorHud {
     int keyIcons = 3;
     int coinIcons = 10;
+    static design::Table<DirectorHud> Fields();
 };
 
 // What the scene builder makes of a playable character besides its components' records.
@@ -69,7 +57,8 @@ struct NavigationSettings {
 
 struct GameplaySettings {
     std::string file;
-    DirectorSettings director;
+    GameManagerDesign director;  // asset names only: each scene resolves them from its World
+    DirectorHud directorHud;
     PlayerContent player1;  // pistol, female
     PlayerContent player2;  // sniper, male
     WeaponDesign pistol;

@@ -7,6 +7,12 @@ namespace fl::content {
 
 namespace {
 
+const std::string& NameOf(const std::string& name) { return name; }
+template <class T>
+const std::string& NameOf(const SceneRef<T>& ref) {
+    return ref.name;
+}
+
 const char* PlayerName(WeaponType type) {
     return type == WeaponType::Pistol ? "player1 (Pistol)" : "player2 (Sniper)";
 }
@@ -52,16 +58,17 @@ private:
     }
 
     // A list of point names: names that resolve to none are dropped. False when any was.
-    bool PointList(std::vector<std::string>& list, const std::string& pointer, const char* what) {
+    template <class E>
+    bool PointList(std::vector<E>& list, const std::string& pointer, const char* what) {
         bool ok = true;
-        std::vector<std::string> kept;
+        std::vector<E> kept;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (IsPoint(list[i])) {
+            if (IsPoint(NameOf(list[i]))) {
                 kept.push_back(list[i]);
                 continue;
             }
-            Problem(pointer + "/" + std::to_string(i),
-                    std::string("expected the name of a point (") + what + "); no point is named \"" + list[i] + "\"");
+            Problem(pointer + "/" + std::to_string(i), std::string("expected the name of a point (") + what +
+                                                           "); no point is named \"" + NameOf(list[i]) + "\"");
             ok = false;
         }
         list = std::move(kept);
@@ -82,22 +89,24 @@ private:
         if (level_.waves.empty()) Problem("/waves", "expected at least one wave: a level without waves cannot start");
         bool needs1 = false, needs2 = false;
         for (const auto& w : level_.waves) {
-            needs1 |= IncludesPistolPlayer(w.showPlayer);
-            needs2 |= IncludesSniperPlayer(w.showPlayer);
+            needs1 |= IncludesPistolPlayer(w.record.showPlayer);
+            needs2 |= IncludesSniperPlayer(w.record.showPlayer);
         }
-        PointRef(level_.startingPosPlayer1, "/startingPosPlayer1", needs1, "where player1 appears");
-        PointRef(level_.startingPosPlayer2, "/startingPosPlayer2", needs2, "where player2 appears");
-        if (!level_.miniBoss.empty()) {
-            const EnemyData* e = level_.FindEnemy(level_.miniBoss);
+        mission::Levels& record = level_.record;
+        PointRef(record.startingPosPlayer1.name, "/startingPosPlayer1", needs1, "where player1 appears");
+        PointRef(record.startingPosPlayer2.name, "/startingPosPlayer2", needs2, "where player2 appears");
+        std::string& miniBoss = record.miniBossObj.name;
+        if (!miniBoss.empty()) {
+            const EnemyData* e = level_.FindEnemy(miniBoss);
             if (!e || e->tuning.kind != EnemyKind::MiniBoss) {
-                Problem("/miniBoss", "expected the name of a mini-boss enemy of this level; \"" + level_.miniBoss +
+                Problem("/miniBoss", "expected the name of a mini-boss enemy of this level; \"" + miniBoss +
                                          (e ? "\" is not a mini-boss" : "\" names no enemy"));
-                level_.miniBoss.clear();
+                miniBoss.clear();
             }
         }
-        if (level_.endingDifferent && !level_.bomb)
+        if (record.endingDifferent && !level_.bomb)
             Problem("/bomb", "missing; a level with endingDifferent needs its bomb set-up (rope, fire, guards, playerEnd)");
-        if (!level_.endingDifferent && level_.bomb)
+        if (!record.endingDifferent && level_.bomb)
             Problem("/bomb", "a bomb set-up on a level without endingDifferent is never used");
     }
 
@@ -141,9 +150,9 @@ private:
     void CheckBomb() {
         if (!level_.bomb) return;
         BombData& b = *level_.bomb;
-        PropRef(b.rope, b.pointer + "/rope", {PropKind::Rope}, "a rope prop");
-        PropRef(b.fire, b.pointer + "/fire", {PropKind::Fire}, "a fire prop");
-        PointRef(b.playerEnd, b.pointer + "/playerEnd", true, "where player1 walks at the bomb ending");
+        PropRef(b.design.rope.name, b.pointer + "/rope", {PropKind::Rope}, "a rope prop");
+        PropRef(b.design.fireParticles.name, b.pointer + "/fire", {PropKind::Fire}, "a fire prop");
+        PointRef(b.design.targetPosFemalePos.name, b.pointer + "/playerEnd", true, "where player1 walks at the bomb ending");
         std::vector<GuardData> guards;
         for (auto& g : b.guards) {
             if (!IsPoint(g.target)) {
@@ -154,7 +163,7 @@ private:
             guards.push_back(std::move(g));
         }
         b.guards = std::move(guards);
-        if (level_.endingDifferent &&
+        if (level_.record.endingDifferent &&
             std::none_of(level_.zones.begin(), level_.zones.end(), [](const ZoneData& z) { return z.tag == "CompleteTrigger"; }))
             Problem("/zones", "a bomb level is won when player1 walks into a \"CompleteTrigger\" zone; this level has none");
     }
@@ -236,27 +245,28 @@ private:
         wave.enemies = std::move(kept);
     }
 
-    void CheckWave(WaveData& w, int index, bool shown[2]) {
-        const std::string& at = w.pointer;
+    void CheckWave(WaveData& data, int index, bool shown[2]) {
+        const std::string& at = data.pointer;
+        mission::Waves& w = data.record;
         PointList(w.targetPosFemaleList, at + "/targetPosFemaleList", "a waypoint of player1");
         PointList(w.targetPosMaleList, at + "/targetPosMaleList", "a waypoint of player2");
-        PointRef(w.lerpCamTarget, at + "/lerpCamTarget", false, "the wave's camera target");
-        PointRef(w.virtualDollyCam, at + "/virtualDollyCam", false, "the dolly camera of the wave");
+        PointRef(w.lerpCamTarget.name, at + "/lerpCamTarget", false, "the wave's camera target");
+        PointRef(w.virtualDollyCam.name, at + "/virtualDollyCam", false, "the dolly camera of the wave");
         for (auto* list : {&w.enablesObjectInWave, &w.disablesObjectInWave}) {
             const char* key = list == &w.enablesObjectInWave ? "/enablesObjectInWave/" : "/disablesObjectInWave/";
-            std::vector<std::string> kept;
+            std::vector<SceneRef<GameObject>> kept;
             for (size_t i = 0; i < list->size(); ++i) {
-                if (any_.count((*list)[i])) {
+                if (any_.count((*list)[i].name)) {
                     kept.push_back((*list)[i]);
                     continue;
                 }
                 Problem(at + key + std::to_string(i), "expected the name of an object of this level; nothing is named \"" +
-                                                          (*list)[i] + "\"");
+                                                          (*list)[i].name + "\"");
             }
             *list = std::move(kept);
         }
-        PropRef(w.breakableLock, at + "/breakableLock", {PropKind::Lock}, "a lock prop");
-        PropRef(w.barrelToExplode, at + "/barrelToExplode", {PropKind::Barrel, PropKind::SecurityCamera},
+        PropRef(w.breakableLock.name, at + "/breakableLock", {PropKind::Lock}, "a lock prop");
+        PropRef(w.barrelToExplode.name, at + "/barrelToExplode", {PropKind::Barrel, PropKind::SecurityCamera},
                 "a barrel or security camera");
 
         std::set<WeaponType> seen;
@@ -278,10 +288,10 @@ private:
             (IncludesSniperPlayer(w.movePlayerInThisWave) && !shown[1]))
             Problem(at + "/movePlayerInThisWave", "names a player that no wave up to this one shows");
 
-        CheckEnemies(w);
+        CheckEnemies(data);
         // The wave ends when its count of kills runs out: it must be exactly what it can report.
         int kills = 0;
-        for (const auto& e : w.enemies) kills += e.tuning.KillsReported(e.path.size());
+        for (const auto& e : data.enemies) kills += e.tuning.KillsReported(e.path.size());
         for (const auto& z : level_.zones)
             if (z.tag == "Help" && z.wave == index) ++kills;
         if (kills == 0) {

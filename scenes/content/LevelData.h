@@ -1,12 +1,16 @@
 #pragma once
-// A level as its content file describes it: boxes of geometry, named points, trigger zones,
-// props, the bomb set-up and the waves with their enemies. Scene objects are named here and
-// resolved by name when the scene is built; the validator checks that every name resolves.
+// A level as its content file describes it: the director's Levels and Waves records, and what
+// the scene builder makes of the rest: boxes of geometry, named points, trigger zones, props,
+// the bomb set-up and the waves' enemies. Scene objects are named here and resolved by name
+// when the scene is built; the validator checks that every name resolves.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "game/mission/level/GameManagerDesign.h"
+#include "game/mission/level/GameManagerRecords.h"
+#include "game/mission/level/InteractableProps.h"
 #include "game/mission/level/LevelTypes.h"
 #include "game/player/CoverType.h"
 #include "scenes/content/EnemyTuning.h"
@@ -65,11 +69,9 @@ struct PropData {
     Pose pose;
     Vector3 size{1, 1, 1};
     bool active = true;
-    // Barrels.
+    // Barrels and security cameras.
     std::vector<std::string> chain;  // surroundingBarrels
-    float explosionRadius = 50;
-    float explosionForce = 50;
-    float upwardModifier = 1;
+    InteractablePropsDesign blast;
     // Cars: the alarm.
     std::string clip;
     // Security cameras: the sweep, degrees each side of the rest pose.
@@ -84,13 +86,11 @@ struct GuardData {
     std::string pointer;
 };
 
-// The bomb level's set-up (Levels.endingDifferent).
+// The bomb level's set-up (Levels.endingDifferent): the director's values, and the guards the
+// scene builds.
 struct BombData {
-    float totalTime = 10;
-    std::string rope;  // a Rope prop
-    std::string fire;  // a Fire prop
+    BombLevelDesign design;
     std::vector<GuardData> guards;
-    std::string playerEnd;  // point: where player1 walks at the ending (targetPosFemalePos)
     std::string pointer;
 };
 
@@ -110,15 +110,6 @@ struct BossCutSceneData {
     std::string pointer;
 };
 
-struct CameraAngleData {
-    WeaponType playerType = WeaponType::Pistol;
-    Vector3 shoulderOffset;
-    Vector3 lookAtPos;
-    Vector3 startAngle;  // Euler degrees
-    float minVerticalCameraAngle = 0, maxVerticalCameraAngle = 0;
-    float minHorizontalCameraAngle = 0, maxHorizontalCameraAngle = 0;
-};
-
 struct EnemyData {
     std::string name;
     std::string archetype;
@@ -132,34 +123,11 @@ struct EnemyData {
     std::string pointer;
 };
 
-// Every field of the director's Waves record; references are names of points, props, zones
-// and assets of the level.
+// A wave: the director's record, read straight from the file through its tables (its scene
+// references are names until the scene is built), and what the scene builds for it.
 struct WaveData {
-    int adTime = 0;
-    WeaponType playerType = WeaponType::Pistol;
-    PlayerMovementType showPlayer = PlayerMovementType::Both;
-    PlayerMovementType movePlayerInThisWave = PlayerMovementType::Sniper;
-    bool shotAtPlayerPistolOnStart = false;
-    int noOfEnemies = 0;
-    float nextWaveDelayTime = 1.5f;
-    bool askingForHelp = false;
-    bool inCoverByDefault = false;
-    bool showControls = false;
-    bool useOnlyLerp = false;
-    std::string lerpCamTarget;
-    std::string virtualDollyCam;
+    mission::Waves record;
     float dollySeconds = 2;  // how long the dolly camera holds before the HUD comes on
-    std::string levelVoiceOver;
-    WeaponType voiceOverPlayedBy = WeaponType::Pistol;
-    bool walkByDefaultFemale = false;
-    std::vector<std::string> targetPosFemaleList;
-    bool walkByDefaultMale = true;
-    std::vector<std::string> targetPosMaleList;
-    std::vector<std::string> enablesObjectInWave;
-    std::vector<std::string> disablesObjectInWave;
-    std::string breakableLock;
-    std::string barrelToExplode;
-    std::vector<CameraAngleData> cameraAngles;
     std::vector<EnemyData> enemies;
     std::string pointer;
 };
@@ -167,12 +135,7 @@ struct WaveData {
 struct LevelData {
     std::string file;  // relative to the content root
     std::string name;
-    float defaultFOV = 60;
-    bool endingDifferent = false;
-    bool showMiniBossTarget = false;
-    std::string miniBoss;  // an enemy name (Levels.miniBossObj)
-    std::string startingPosPlayer1;
-    std::string startingPosPlayer2;
+    mission::Levels record;  // its waves are those of `waves`, added when the scene is built
     std::vector<BoxData> geometry;
     std::vector<PointData> points;
     std::vector<ZoneData> zones;

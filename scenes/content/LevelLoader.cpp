@@ -6,6 +6,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/content/AssetRefs.h"
 #include "scenes/content/ContentNames.h"
+#include "scenes/content/DesignReader.h"
 #include "scenes/content/GameContent.h"
 #include "scenes/content/LevelChecks.h"
 #include "scenes/content/TuningReader.h"
@@ -33,12 +34,7 @@ public:
 
     void Read(JsonNode& root) {
         root.Read("name", level_.name);
-        root.Read("defaultFOV", level_.defaultFOV, Between(1, 179));
-        root.Read("endingDifferent", level_.endingDifferent);
-        root.Read("showMiniBossTarget", level_.showMiniBossTarget);
-        root.Read("miniBoss", level_.miniBoss);
-        root.Read("startingPosPlayer1", level_.startingPosPlayer1);
-        root.Read("startingPosPlayer2", level_.startingPosPlayer2);
+        ReadFields(root, level_.record, mission::Levels::Fields(), assets_);
         root.ForEach("geometry", [&](JsonNode& n, size_t) { ReadBox(n); }, false, "an array of boxes");
         root.ForEach("points", [&](JsonNode& n, size_t) { ReadPoint(n); }, false, "an array of named points");
         root.ForEach("zones", [&](JsonNode& n, size_t) { ReadZone(n); }, false, "an array of trigger zones");
@@ -161,9 +157,7 @@ private:
         const bool interactable = prop.kind == PropKind::Barrel || prop.kind == PropKind::SecurityCamera;
         if (n.ReadStrings("chain", prop.chain) && !interactable)
             n.Problem("chain", "only barrels and security cameras set off their neighbours");
-        n.Read("explosionRadius", prop.explosionRadius, Between(0, 1000));
-        n.Read("explosionForce", prop.explosionForce, Between(0, 100000));
-        n.Read("upwardModifier", prop.upwardModifier, Between(-100, 100));
+        ReadFields(n, prop.blast, InteractablePropsDesign::Fields(), assets_);
         if (ReadAsset(n, "clip", prop.clip, "audioClip", assets_) && prop.kind != PropKind::Car)
             n.Problem("clip", "only a car has a clip (its alarm)");
         if (prop.kind == PropKind::Car && !n.Has("clip"))
@@ -177,10 +171,7 @@ private:
         if (!n.ExpectObject("the bomb set-up")) return;
         BombData bomb;
         bomb.pointer = n.pointer();
-        n.Read("totalTime", bomb.totalTime, Between(1, 3600));
-        n.Read("rope", bomb.rope, true);
-        n.Read("fire", bomb.fire, true);
-        n.Read("playerEnd", bomb.playerEnd, true);
+        ReadFields(n, bomb.design, BombLevelDesign::Fields(), assets_);
         n.ForEach("guards", [&](JsonNode& g, size_t) {
             if (!g.ExpectObject("a guard")) return;
             GuardData guard;
@@ -213,18 +204,10 @@ private:
         if (ok) level_.bossCutScene = std::move(cut);
     }
 
-    void ReadCameraAngle(JsonNode& n, WaveData& wave) {
+    void ReadCameraAngle(JsonNode& n, mission::Waves& wave) {
         if (!n.ExpectObject("a camera set-up")) return;
-        CameraAngleData c;
-        bool ok = n.ReadEnum<WeaponType>("playerType", c.playerType, names::kWeaponTypes, true);
-        n.ReadVector3("shoulderOffset", c.shoulderOffset);
-        n.ReadVector3("lookAtPos", c.lookAtPos);
-        n.ReadVector3("startAngle", c.startAngle);
-        // Limits of 0 and 0 would freeze the look: the aim could never reach an enemy.
-        ok &= n.ReadInterval("verticalCameraAngle", c.minVerticalCameraAngle, c.maxVerticalCameraAngle,
-                             Between(-90, 90), true);
-        ok &= n.ReadInterval("horizontalCameraAngle", c.minHorizontalCameraAngle, c.maxHorizontalCameraAngle,
-                             Between(-180, 180), true);
+        mission::CameraAnglesForPlayer c;
+        const bool ok = ReadFields(n, c, mission::CameraAnglesForPlayer::Fields(), assets_);
         n.Finish();
         if (ok) wave.cameraAngles.push_back(c);
     }
@@ -271,31 +254,9 @@ private:
             level_.waves.push_back(std::move(wave));  // keeps the wave numbers of the file
             return;
         }
-        n.Read("adTime", wave.adTime);
-        n.ReadEnum<WeaponType>("playerType", wave.playerType, names::kWeaponTypes);
-        n.ReadEnum<PlayerMovementType>("showPlayer", wave.showPlayer, names::kMovementTypes);
-        n.ReadEnum<PlayerMovementType>("movePlayerInThisWave", wave.movePlayerInThisWave, names::kMovementTypes);
-        n.Read("shotAtPlayerPistolOnStart", wave.shotAtPlayerPistolOnStart);
-        n.Read("noOfEnemies", wave.noOfEnemies, Between(0, 1000), true);
-        n.Read("nextWaveDelayTime", wave.nextWaveDelayTime, Between(0, 60));
-        n.Read("askingForHelp", wave.askingForHelp);
-        n.Read("inCoverByDefault", wave.inCoverByDefault);
-        n.Read("showControls", wave.showControls);
-        n.Read("useOnlyLerp", wave.useOnlyLerp);
-        n.Read("lerpCamTarget", wave.lerpCamTarget);
-        n.Read("virtualDollyCam", wave.virtualDollyCam);
+        ReadFields(n, wave.record, mission::Waves::Fields(), assets_);
         n.Read("dollySeconds", wave.dollySeconds, Between(0, 60));
-        ReadAsset(n, "levelVoiceOver", wave.levelVoiceOver, "audioClip", assets_);
-        n.ReadEnum<WeaponType>("voiceOverPlayedBy", wave.voiceOverPlayedBy, names::kWeaponTypes);
-        n.Read("walkByDefaultFemale", wave.walkByDefaultFemale);
-        n.ReadStrings("targetPosFemaleList", wave.targetPosFemaleList);
-        n.Read("walkByDefaultMale", wave.walkByDefaultMale);
-        n.ReadStrings("targetPosMaleList", wave.targetPosMaleList);
-        n.ReadStrings("enablesObjectInWave", wave.enablesObjectInWave);
-        n.ReadStrings("disablesObjectInWave", wave.disablesObjectInWave);
-        n.Read("breakableLock", wave.breakableLock);
-        n.Read("barrelToExplode", wave.barrelToExplode);
-        n.ForEach("cameraAngles", [&](JsonNode& c, size_t) { ReadCameraAngle(c, wave); }, false,
+        n.ForEach("cameraAngles", [&](JsonNode& c, size_t) { ReadCameraAngle(c, wave.record); }, false,
                   "an array of camera set-ups");
         n.ForEach("enemies", [&](JsonNode& e, size_t) { ReadEnemy(e, wave); }, false, "an array of enemies");
         n.Finish();

@@ -102,8 +102,7 @@ GameObject* SceneBuilder::BuildEnemy(const content::EnemyData& e, Transform& par
         face = Object("Face", &model->transform())->AddComponent<SkinnedMeshRenderer>();
         face->sharedMesh = "enemy_face";
         auto faceMaterial = std::make_shared<Material>("Face");
-        if (!content_.gameplay.director.textureForFace.empty())
-            faceMaterial->mainTexture = Asset<Texture>(content_.gameplay.director.textureForFace.front());
+        if (!director_->textureForFace.empty()) faceMaterial->mainTexture = director_->textureForFace.front();
         face->sharedMaterials({build.skinMaterial, faceMaterial});
     }
     Transform* hips = BoneAt(world_, *animator, HumanBodyBones::Hips, model->transform(), {0, 0.95f, 0});

@@ -65,7 +65,7 @@ void SceneBuilder::BuildHud() {
     g.mainCanvas = mainCanvas_;
 
     g.txtLevelNo = ui_.MakeLabel("Level No", hud, At({0, 1}, {160, -50}, {300, 60}), "Level 1", 40, TextAnchor::MiddleLeft);
-    for (int i = 0; i < content_.gameplay.director.keyIcons; ++i)
+    for (int i = 0; i < content_.gameplay.directorHud.keyIcons; ++i)
         g.keys.emplace_back(&ui_.MakeImage("Key " + std::to_string(i + 1), hud,
                                            At({0, 1}, {60.0f + 70.0f * i, -120}, {56, 56}), "spr_key")->gameObject());
 
@@ -206,7 +206,7 @@ void SceneBuilder::BuildScreens() {
 
     // The coin flight: icons that fly from the middle of the screen into the coin counter.
     GameObject* flight = ui_.MakeRect("Coin Flight", root, At({0.5f, 0.5f}, {-22, -125}, {300, 300}));
-    for (int i = 0; i < content_.gameplay.director.coinIcons; ++i) {
+    for (int i = 0; i < content_.gameplay.directorHud.coinIcons; ++i) {
         const float angle = 0.6283185f * static_cast<float>(i);
         Image* icon = ui_.MakeImage("Coin " + std::to_string(i + 1), flight->transform(),
                                     At({0.5f, 0.5f}, {60 * std::cos(angle), 60 * std::sin(angle)}, {56, 56}), "spr_coin");

@@ -71,6 +71,8 @@ void SceneBuilder::BuildLevel(const content::LevelData& level, mission::Levels& 
     BuildGeometry(level, geometry->transform());
 
     GameObject* root = Object(title + (level.name.empty() ? "" : " " + level.name));
+    // The director plays a copy of the loaded records: what it writes in play stays in this scene.
+    record = level.record;
     record.levelObject = root;
     Transform& r = root->transform();
     BuildPoints(level, r);
@@ -91,14 +93,9 @@ void SceneBuilder::BuildLevel(const content::LevelData& level, mission::Levels& 
 
     BuildCutScene(level, r, waveObjects);
 
-    record.startingPosPlayer1 = PointNamed(level.startingPosPlayer1, level.file + " startingPosPlayer1");
-    record.startingPosPlayer2 = PointNamed(level.startingPosPlayer2, level.file + " startingPosPlayer2");
-    record.endingDifferent = level.endingDifferent;
-    record.showMiniBossTarget = level.showMiniBossTarget;
-    record.miniBossObj = Named(level.miniBoss, level.file + " miniBoss");
-    record.defaultFOV = level.defaultFOV;
+    ResolveNames(record, mission::Levels::Fields(), level.file);
     for (size_t w = 0; w < level.waves.size(); ++w) {
-        mission::Waves wave;
+        mission::Waves wave = level.waves[w].record;
         wave.waveObject = waveObjects[w];
         FillWave(level.waves[w], wave, static_cast<int>(w));
         record.waves.push_back(std::move(wave));
@@ -169,9 +166,7 @@ void SceneBuilder::BuildProps(const content::LevelData& level, Transform& root) 
                 p->oilBarrel = prop.kind == PropKind::Barrel;
                 p->securityCamera = prop.kind == PropKind::SecurityCamera;
                 p->explosionParticle = Effect(world_, "Explosion", go->transform(), 1.5f, false);
-                p->explosionRadius = prop.explosionRadius;
-                p->explosionForce = prop.explosionForce;
-                p->upwardModifier = prop.upwardModifier;
+                static_cast<InteractablePropsDesign&>(*p) = prop.blast;
                 p->layerMask = layers::kBlastLayers;
                 if (p->oilBarrel) {
                     // Pieces the blast throws.
@@ -270,10 +265,9 @@ void SceneBuilder::BuildBomb(const content::LevelData& level, Transform& root) {
     if (!level.bomb) return;
     const content::BombData& bomb = *level.bomb;
     GameManager& g = *director_;
-    g.totalTime = bomb.totalTime;
-    g.rope = Named(bomb.rope, level.file + " bomb rope");
-    g.fireParticles = Named(bomb.fire, level.file + " bomb fire");
-    g.targetPosFemalePos = PointNamed(bomb.playerEnd, level.file + " bomb playerEnd");
+    BombLevelDesign& design = g;
+    design = bomb.design;
+    ResolveNames(design, BombLevelDesign::Fields(), level.file + " bomb");
     GameObject* guards = Object("Guards", &root);
     for (const auto& guard : bomb.guards) {
         GameObject* go = Object(guard.name, &guards->transform());
@@ -298,7 +292,7 @@ void SceneBuilder::BuildBomb(const content::LevelData& level, Transform& root) {
     canvas->transform().localScale({0.005f, 0.005f, 0.005f});
     canvas->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
     if (auto* rect = dynamic_cast<RectTransform*>(&canvas->transform())) rect->sizeDelta({400, 40});
-    g.timerForBomb = ui_.MakeSlider("Timer", canvas->transform(), ui::Fill(), 0, bomb.totalTime, 0);
+    g.timerForBomb = ui_.MakeSlider("Timer", canvas->transform(), ui::Fill(), 0, design.totalTime, 0);
     g.timerForBomb->interactable(false);
 }
 
@@ -353,60 +347,22 @@ void SceneBuilder::BuildCutScene(const content::LevelData& level, Transform& roo
 }
 
 void SceneBuilder::FillWave(const content::WaveData& d, mission::Waves& w, int index) {
-    const std::string where = levelData_->file + " wave " + std::to_string(index);
-    w.adTime = d.adTime;
-    w.playerType = d.playerType;
-    w.showPlayer = d.showPlayer;
-    w.movePlayerInThisWave = d.movePlayerInThisWave;
-    w.shotAtPlayerPistolOnStart = d.shotAtPlayerPistolOnStart;
-    w.noOfEnemies = d.noOfEnemies;
-    w.nextWaveDelayTime = d.nextWaveDelayTime;
-    w.askingForHelp = d.askingForHelp;
-    w.inCoverByDefault = d.inCoverByDefault;
-    w.showControls = d.showControls;
-    w.useOnlyLerp = d.useOnlyLerp;
-    w.lerpCamTarget = PointNamed(d.lerpCamTarget, where + " lerpCamTarget");
-    if (!d.virtualDollyCam.empty()) {
-        if (Transform* point = PointNamed(d.virtualDollyCam, where + " virtualDollyCam")) {
-            // The shot lives under the wave object, which the director shows at wave start.
-            GameObject* dolly = Object("Dolly Camera", &w.waveObject->transform());
-            dolly->transform().SetPositionAndRotation(point->position(), point->rotation());
-            auto* shot = dolly->AddComponent<VirtualCamera>();
-            shot->priority = 50;
-            shot->body = VirtualCameraBody::None;
-            shot->aim = VirtualCameraAim::None;
-            shot->enabled(false);
-            auto* sequence = dolly->AddComponent<CameraSequence>();
-            sequence->shot = shot;
-            sequence->hook = dolly->AddComponent<VirtualCameraManager>();
-            sequence->seconds = d.dollySeconds;
-            w.virtualDollyCam = &dolly->transform();
-        }
-    }
-    w.levelVoiceOver = Asset<AudioClip>(d.levelVoiceOver);
-    w.voiceOverPlayedBy = d.voiceOverPlayedBy;
-    w.walkByDefaultFemale = d.walkByDefaultFemale;
-    w.targetPosFemaleList = PointsNamed(d.targetPosFemaleList, where + " targetPosFemaleList");
-    w.walkByDefaultMale = d.walkByDefaultMale;
-    w.targetPosMaleList = PointsNamed(d.targetPosMaleList, where + " targetPosMaleList");
-    for (const auto& n : d.enablesObjectInWave)
-        if (GameObject* go = Named(n, where + " enablesObjectInWave")) w.enablesObjectInWave.emplace_back(go);
-    for (const auto& n : d.disablesObjectInWave)
-        if (GameObject* go = Named(n, where + " disablesObjectInWave")) w.disablesObjectInWave.emplace_back(go);
-    w.breakableLock = Named(d.breakableLock, where + " breakableLock");
-    if (GameObject* barrel = Named(d.barrelToExplode, where + " barrelToExplode"))
-        w.barrelToExplode = barrel->GetComponent<InteractableProps>();
-    for (const auto& c : d.cameraAngles) {
-        mission::CameraAnglesForPlayer a;
-        a.playerType = c.playerType;
-        a.shoulderOffset = c.shoulderOffset;
-        a.lookAtPos = c.lookAtPos;
-        a.startAngle = Quaternion::Euler(c.startAngle);
-        a.minVerticalCameraAngle = c.minVerticalCameraAngle;
-        a.maxVerticalCameraAngle = c.maxVerticalCameraAngle;
-        a.minHorizontalCameraAngle = c.minHorizontalCameraAngle;
-        a.maxHorizontalCameraAngle = c.maxHorizontalCameraAngle;
-        w.cameraAngles.push_back(a);
+    ResolveNames(w, mission::Waves::Fields(), levelData_->file + " wave " + std::to_string(index));
+    design::ResolveAssets(w, mission::Waves::Fields(), assets_);
+    if (Transform* point = w.virtualDollyCam.get()) {
+        // The shot lives under the wave object, which the director shows at wave start.
+        GameObject* dolly = Object("Dolly Camera", &w.waveObject->transform());
+        dolly->transform().SetPositionAndRotation(point->position(), point->rotation());
+        auto* shot = dolly->AddComponent<VirtualCamera>();
+        shot->priority = 50;
+        shot->body = VirtualCameraBody::None;
+        shot->aim = VirtualCameraAim::None;
+        shot->enabled(false);
+        auto* sequence = dolly->AddComponent<CameraSequence>();
+        sequence->shot = shot;
+        sequence->hook = dolly->AddComponent<VirtualCameraManager>();
+        sequence->seconds = d.dollySeconds;
+        w.virtualDollyCam.ref = &dolly->transform();
     }
 }
 

@@ -103,8 +103,8 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     GameObject* model = Object("Model", &t);
     auto* skin = Object("Body", &model->transform())->AddComponent<SkinnedMeshRenderer>();
     skin->sharedMesh = s.build.mesh;
-    const auto& skins = female ? content_.gameplay.director.femaleMaterial : content_.gameplay.director.maleMaterial;
-    if (!skins.empty()) skin->sharedMaterial(Asset<Material>(skins.front()));
+    const auto& skins = female ? director_->femaleMaterial : director_->maleMaterial;
+    if (!skins.empty()) skin->sharedMaterial(skins.front());
     auto* arms = Object("Arms", &model->transform())->AddComponent<SkinnedMeshRenderer>();
     arms->sharedMesh = s.build.mesh + "_arms";
     (female ? director_->femaleMesh : director_->maleMesh) = skin;

@@ -35,6 +35,10 @@ void SceneBuilder::Build() {
     // The director comes first: it wakes first and hides the players, the level and its waves
     // before anything under them wakes.
     director_ = Object("GameManager")->AddComponent<GameManager>();
+    // A copy of the loaded design, so nothing the director writes in play reaches the content.
+    GameManagerDesign& design = *director_;
+    design = content_.gameplay.director;
+    design::ResolveAssets(design, GameManagerDesign::Fields(), assets_);
     BuildCamera();
     BuildHud();
     BuildControls();
@@ -73,19 +77,10 @@ void SceneBuilder::BuildCatalogue() {
             if (static_cast<int>(c) == chapter_ && static_cast<int>(l) == level_) {
                 BuildLevel(data, level, static_cast<int>(l));
             } else {
-                // Never shown in this scene: the record keeps its counts and flags only.
+                // Never shown in this scene: its records keep their values, their names resolve to nothing.
+                level = data.record;
                 level.levelObject = Object("Level " + std::to_string(l + 1) + " (other)");
-                level.endingDifferent = data.endingDifferent;
-                level.showMiniBossTarget = data.showMiniBossTarget;
-                level.defaultFOV = data.defaultFOV;
-                for (const auto& w : data.waves) {
-                    mission::Waves wave;
-                    wave.noOfEnemies = w.noOfEnemies;
-                    wave.playerType = w.playerType;
-                    wave.showPlayer = w.showPlayer;
-                    wave.movePlayerInThisWave = w.movePlayerInThisWave;
-                    level.waves.push_back(std::move(wave));
-                }
+                for (const auto& w : data.waves) level.waves.push_back(w.record);
             }
             record.levels.push_back(std::move(level));
         }
@@ -93,36 +88,19 @@ void SceneBuilder::BuildCatalogue() {
 
         // The chapter asset with its sprites taken from this World's catalogue.
         auto data = std::make_shared<ChapterData>(*chapter.data);
-        data->bossImage = Asset<Sprite>(chapter.bossImage);
-        for (size_t i = 0; i < data->levelDetails.size() && i < chapter.levelImages.size(); ++i)
-            data->levelDetails[i].levelImage = Asset<Sprite>(chapter.levelImages[i]);
+        design::ResolveAssets(*data, ChapterData::Fields(), assets_);
+        for (LevelDetails& details : data->levelDetails) design::ResolveAssets(details, LevelDetails::Fields(), assets_);
         director_->chapterData.push_back(std::move(data));
     }
 }
 
 void SceneBuilder::FillDirector() {
-    const content::DirectorSettings& d = content_.gameplay.director;
     GameManager& g = *director_;
-    g.alertRadius = d.alertRadius;
-    g.coinDelayTimer = d.coinDelayTimer;
-    g.coinTextDelayTimer = d.coinTextDelayTimer;
-    g.maleMaterial = Assets<Material>(d.maleMaterial);
-    g.femaleMaterial = Assets<Material>(d.femaleMaterial);
-    g.textures = Assets<Texture>(d.textures);
-    g.textureForFace = Assets<Texture>(d.textureForFace);
-    g.enemyImage = Asset<Sprite>(d.enemyImage);
-    g.miniBossImage = Asset<Sprite>(d.miniBossImage);
-    g.HeadShotClip = Asset<AudioClip>(d.HeadShotClip);
-    g.rewardCoinsClip = Asset<AudioClip>(d.rewardCoinsClip);
-    g.MissionCompleteClip = Asset<AudioClip>(d.MissionCompleteClip);
-    g.MissionFailClip = Asset<AudioClip>(d.MissionFailClip);
-    g.coinsHitSound = Asset<AudioClip>(d.coinsHitSound);
-    g.levelProgressBarSound = Asset<AudioClip>(d.levelProgressBarSound);
 
     // The director's own source plays the music and the one-shots of the level end over it:
     // the boss cut scene stops it for the boss's music and starts it again afterwards.
     auto* music = g.gameObject().AddComponent<fl::AudioSource>();
-    music->clip = Asset<AudioClip>(d.music);
+    music->clip = g.music;
     music->loop = true;
     g.gameplayAudioSource = music;
     g.AudioSource = music;

@@ -85,6 +85,13 @@ private:
 
     // The level object named `name` in content; null (logged) when there is none.
     GameObject* Named(const std::string& name, const std::string& usedBy);
+    // Every scene reference of a record, found by name; `usedBy` says whose, in the log.
+    template <class R>
+    void ResolveNames(R& record, design::Table<R> table, const std::string& usedBy) {
+        design::ResolveSceneRefs(record, table, [&](const std::string& name, std::string_view key) {
+            return Named(name, usedBy + " " + std::string(key));
+        });
+    }
     Transform* PointNamed(const std::string& name, const std::string& usedBy);
     std::vector<Ref<Transform>> PointsNamed(const std::vector<std::string>& names, const std::string& usedBy);
     void Register(const std::string& name, GameObject* object) { named_[name] = object; }

@@ -134,7 +134,6 @@ ArenaContent LoadArena(const ArenaOptions& options) {
     details.levelName = arena->name;
     details.totalTarget = options.enemies;
     chapter.data->levelDetails.push_back(details);
-    chapter.levelImages.push_back(chapter.levelImages.front());
     chapter.levelFiles.push_back(kArenaFile);
     chapter.levels.push_back(std::move(*arena));
     out.level = static_cast<int>(chapter.levels.size()) - 1;

@@ -9,7 +9,7 @@
 
 namespace fl::scene_test {
 
-// The keys of `table` whose values differ between `a` and `b`; asset references compare by name.
+// The keys of `table` whose values differ between `a` and `b`; asset and scene references compare by name.
 template <class R>
 std::vector<std::string_view> Differences(const R& a, const R& b, design::Table<R> table = R::Fields()) {
     std::vector<std::string_view> out;
@@ -21,7 +21,8 @@ std::vector<std::string_view> Differences(const R& a, const R& b, design::Table<
                     return a.*(m.min) == b.*(m.min) && a.*(m.max) == b.*(m.max);
                 else if constexpr (std::is_same_v<M, design::EnumMember<R>>)
                     return m.get(a) == m.get(b);
-                else if constexpr (std::is_same_v<M, design::AssetMember<R>>)
+                else if constexpr (std::is_same_v<M, design::AssetMember<R>> ||
+                                   std::is_same_v<M, design::SceneMember<R>>)
                     return m.names(a) == m.names(b);
                 else
                     return a.*m == b.*m;

@@ -54,12 +54,12 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
         SCOPED_TRACE("wave " + std::to_string(w));
         const GameManager::Waves& wave = level.waves[w];
         ASSERT_TRUE(wave.waveObject);
-        EXPECT_EQ(wave.noOfEnemies, data.waves[w].noOfEnemies);
-        EXPECT_EQ(wave.targetPosFemaleList.size(), data.waves[w].targetPosFemaleList.size());
-        EXPECT_EQ(wave.targetPosMaleList.size(), data.waves[w].targetPosMaleList.size());
-        EXPECT_EQ(wave.cameraAngles.size(), data.waves[w].cameraAngles.size());
-        EXPECT_EQ(!data.waves[w].breakableLock.empty(), static_cast<bool>(wave.breakableLock));
-        EXPECT_EQ(!data.waves[w].barrelToExplode.empty(), static_cast<bool>(wave.barrelToExplode));
+        EXPECT_EQ(wave.noOfEnemies, data.waves[w].record.noOfEnemies);
+        EXPECT_EQ(wave.targetPosFemaleList.size(), data.waves[w].record.targetPosFemaleList.size());
+        EXPECT_EQ(wave.targetPosMaleList.size(), data.waves[w].record.targetPosMaleList.size());
+        EXPECT_EQ(wave.cameraAngles.size(), data.waves[w].record.cameraAngles.size());
+        EXPECT_EQ(!data.waves[w].record.breakableLock.name.empty(), static_cast<bool>(wave.breakableLock));
+        EXPECT_EQ(!data.waves[w].record.barrelToExplode.name.empty(), static_cast<bool>(wave.barrelToExplode));
         const auto brains = wave.waveObject->GetComponentsInChildren<EnemyAI>(true);
         ASSERT_EQ(brains.size(), data.waves[w].enemies.size());
         for (size_t e = 0; e < brains.size(); ++e) {
@@ -90,8 +90,8 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
             }
         }
     }
-    EXPECT_EQ(level.endingDifferent, data.endingDifferent);
-    EXPECT_EQ(!data.miniBoss.empty(), static_cast<bool>(level.miniBossObj));
+    EXPECT_EQ(level.endingDifferent, data.record.endingDifferent);
+    EXPECT_EQ(!data.record.miniBossObj.name.empty(), static_cast<bool>(level.miniBossObj));
     if (data.bomb) {
         EXPECT_EQ(g.guards.size(), data.bomb->guards.size());
         EXPECT_EQ(g.guardTargetPos.size(), g.guards.size());
@@ -172,7 +172,7 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     EXPECT_TRUE(g.levelComplete && g.levelFail && g.loadingPanel && g.coinParent && g.coinsTarget);
     EXPECT_TRUE(g.rewardText && g.killsText && g.headShotsText && g.levelProgressParent);
     EXPECT_TRUE(static_cast<bool>(g.levelProgressTemplate));
-    EXPECT_EQ(g.coinParent->transform().childCount(), run.content->gameplay.director.coinIcons);
+    EXPECT_EQ(g.coinParent->transform().childCount(), run.content->gameplay.directorHud.coinIcons);
     ASSERT_TRUE(CrosshairController::Instance);
     const CrosshairController& crosshair = *CrosshairController::Instance;
     EXPECT_EQ(Differences<CrosshairControllerDesign>(crosshair, run.content->gameplay.crosshair.frames), Keys{});
@@ -190,7 +190,7 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
     EXPECT_TRUE(level.levelObject->activeSelf());
     EXPECT_TRUE(level.waves[0].waveObject->activeSelf());
     ASSERT_NE(g.ActivePlayer(), nullptr);
-    EXPECT_EQ(g.ActivePlayer(), (data.waves[0].playerType == WeaponType::Pistol ? g.player1 : g.player2).get());
+    EXPECT_EQ(g.ActivePlayer(), (data.waves[0].record.playerType == WeaponType::Pistol ? g.player1 : g.player2).get());
     EXPECT_TRUE(g.ActivePlayer()->activeInHierarchy());
     EXPECT_TRUE(g.ActivePlayerTPC()->canControl);
     for (const auto* agent : g.ActivePlayer()->GetComponentsInChildren<NavMeshAgent>()) EXPECT_TRUE(agent->isOnNavMesh());
@@ -209,6 +209,33 @@ TEST_P(EachLevel, BuildsTheDirectorPlayersAndLevelItDescribes) {
             if (part.name == "Hat") EXPECT_FALSE(part.activeSelf());
         }
     }
+}
+
+// The director counts its wave down and may change its own values in play, on its copy of the
+// loaded records: reloading the scene starts from the authored values again.
+TEST(GameplayReload, StartsFromTheAuthoredValuesWhateverThePlayBeforeWrote) {
+    GameplayWorld run(0);
+    const int authored = run.levelData().waves[0].record.noOfEnemies;
+    const float radius = run.content->gameplay.director.alertRadius;
+    ASSERT_GT(authored, 1);
+    run.world.StepFrames(2);
+    GameManager& g = run.director();
+    ASSERT_NE(g.CurrentWaveData(), nullptr);
+    g.EnemyKilled();
+    ASSERT_EQ(g.CurrentWaveData()->noOfEnemies, authored - 1);
+    g.alertRadius = radius + 5;
+
+    Ref<GameManager> before = &g;
+    g.Retry();
+    run.world.StepFrames(2);
+    ASSERT_TRUE(GameManager::Instance);
+    ASSERT_FALSE(before) << "the reload built a new director";
+    GameManager& again = *GameManager::Instance;
+    ASSERT_EQ(again.currentWave, 0);
+    ASSERT_NE(again.CurrentWaveData(), nullptr);
+    EXPECT_EQ(again.CurrentWaveData()->noOfEnemies, authored);
+    EXPECT_FLOAT_EQ(again.alertRadius, radius);
+    EXPECT_EQ(run.levelData().waves[0].record.noOfEnemies, authored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, EachLevel, ::testing::Range(0, 6),

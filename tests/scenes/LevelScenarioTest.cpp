@@ -80,7 +80,7 @@ TEST_P(LevelScenario, AScriptedPlayerWinsIt) {
     GameManager& g = run.director();
     EXPECT_EQ(g.currentWave, g.waveCount);
     int target = 0;
-    for (const auto& w : run.levelData().waves) target += w.noOfEnemies;
+    for (const auto& w : run.levelData().waves) target += w.record.noOfEnemies;
     EXPECT_EQ(g.totalKills, target);
     EXPECT_EQ(GlobalValue::CurrentLevel(), s.level + 1 < run.levelCount() ? s.level + 1 : 0);
     EXPECT_GT(g.reward, 0);
@@ -174,10 +174,10 @@ GameObject* ChildNamed(const GameObject& parent, const std::string& name) {
 // screen comes up; its retry button reloads the level from its first wave.
 TEST(LosingScenario, TheBombTimerRunsOutThenRetryRestartsTheLevel) {
     GameplayWorld run(5);
-    ASSERT_TRUE(run.levelData().endingDifferent);
+    ASSERT_TRUE(run.levelData().record.endingDifferent);
     ScriptedPlayer player(run.world);
     player.idle = true;
-    ASSERT_EQ(player.Play(run.levelData().bomb->totalTime + 10), Outcome::Lost);
+    ASSERT_EQ(player.Play(run.levelData().bomb->design.totalTime + 10), Outcome::Lost);
     GameManager& g = run.director();
     EXPECT_LE(g.player1->GetComponent<PlayerHealth>()->health, 0);
     EXPECT_TRUE(g.fireParticles->activeSelf());

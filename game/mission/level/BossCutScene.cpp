@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/BaseCustomAI.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 
 namespace fl {
 
@@ -16,9 +16,7 @@ void SetActive(const Ref<GameObject>& object, bool value) {
 }
 
 void ShowDirectorCanvases(bool value) {
-    if (!GameManager::Instance) return;
-    SetActive(GameManager::Instance->mainCanvas, value);
-    SetActive(GameManager::Instance->controlsCanvas, value);
+    if (MissionDirector::Instance) MissionDirector::Instance->ShowCanvases(value);
 }
 
 void EnableCamera(const Ref<GameObject>& object, bool value) {
@@ -42,7 +40,7 @@ void BossCutScene::OnTriggerEnter(Collider& other) {
 }
 
 Routine BossCutScene::CutSceneRoutine() {
-    if (GameManager::Instance && GameManager::Instance->AudioSource) GameManager::Instance->AudioSource->Stop();
+    if (MissionDirector::Instance) MissionDirector::Instance->PlayLevelAudio(false);
     if (bossMusic) bossMusic->Play();
     SetActive(bossCanvas, false);
     SetActive(blackBarTop, true);
@@ -64,7 +62,7 @@ Routine BossCutScene::CutSceneRoutine() {
     SetActive(animationCamera, false);
     EnableCamera(mainCamera, true);
     if (bossEnemy) bossEnemy->isAlerted = true;
-    if (GameManager::Instance && GameManager::Instance->AudioSource) GameManager::Instance->AudioSource->Play();
+    if (MissionDirector::Instance) MissionDirector::Instance->PlayLevelAudio(true);
     co_await WaitForSeconds{1};
 
     if (bossMusic) bossMusic->Stop();

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/kits/DamageIndicatorManager.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -91,6 +92,7 @@ void GameManager::Awake() {
         return;
     }
     Instance = this;
+    MissionDirector::Instance = this;
     HideEverything();
     LoadProgress();
 }
@@ -139,6 +141,7 @@ void GameManager::OnDestroy() {
     // Let go of the scene's director at once, so nothing reaches it through a World that is
     // being torn down.
     if (Instance.get() == this) Instance.Reset();
+    if (MissionDirector::Instance.get() == this) MissionDirector::Instance.Reset();
     Resources::UnloadUnusedAssets();
 }
 
@@ -428,7 +431,7 @@ void GameManager::ActiveCanvases(bool val) {
 
 // ---------------------------------------------------------------- waypoints and camera
 
-void GameManager::WalkAlong(GameObject* player, const std::vector<Ref<Transform>>& list, int index, bool walk) {
+void GameManager::WalkAlong(GameObject* player, const std::vector<SceneRef<Transform>>& list, int index, bool walk) {
     if (!player || index < 0 || index >= static_cast<int>(list.size()) || !list[index]) return;
     auto* controller = player->GetComponent<ThirdPersonController>();
     if (!controller) return;
@@ -561,6 +564,29 @@ void GameManager::ShowHideFireButton(bool val) {
         if (auto* image = shootBtn->GetComponent<Image>()) image->color.a = val ? 1.f : 0.f;
     }
     SetActive(shootBtnChildImage, val);
+}
+
+void GameManager::ShowReloadButton(bool reloading) {
+    SetActive(shootBtn, !reloading);
+    SetActive(reloadBtn, reloading);
+}
+
+void GameManager::ShowHeadshotFeedback() {
+    if (HeadShotClip && AudioSource) AudioSource->PlayOneShot(HeadShotClip);
+    SetActive(headshotFeedback, true);
+}
+
+DamageIndicatorManager* GameManager::DamageIndicators() const { return damageIndicatorManager.get(); }
+
+void GameManager::ShowCanvases(bool val) {
+    SetActive(mainCanvas, val);
+    SetActive(controlsCanvas, val);
+}
+
+void GameManager::PlayLevelAudio(bool play) {
+    if (!AudioSource) return;
+    if (play) AudioSource->Play();
+    else AudioSource->Stop();
 }
 
 void GameManager::UpdateAmmo(int amount) {

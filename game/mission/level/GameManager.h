@@ -2,7 +2,8 @@
 // The mission director of the gameplay scene: loads chapter, level and wave from the progress
 // store, shows the level and its two players, counts kills wave by wave, runs bomb levels, and
 // ends the level in a win (count-up, coin flight, payment, progress bar) or a loss. Players,
-// enemies, props and the HUD reach it through Instance.
+// enemies and props reach it through MissionDirector::Instance; the scene, the HUD and the
+// director's own code through Instance.
 //
 // player1 is the pistol (female) character with the female camera and waypoints; player2 is
 // the sniper (male) character with the male ones.
@@ -24,9 +25,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Prefab.h"
+#include "game/mission/level/GameManagerDesign.h"
 #include "game/mission/level/GameManagerRecords.h"
 #include "game/mission/level/LevelCatalog.h"
 #include "game/mission/level/LevelTypes.h"
+#include "game/mission/level/MissionDirector.h"
 
 namespace fl {
 
@@ -43,7 +46,7 @@ class Text;
 class ThirdPersonController;
 class VirtualCamera;
 
-class GameManager : public Behaviour {
+class GameManager : public MissionDirector, public GameManagerDesign, public BombLevelDesign {
 public:
     using Chapters = mission::Chapters;
     using Levels = mission::Levels;
@@ -56,8 +59,6 @@ public:
     std::vector<Chapters> chapters;
     Ref<GameObject> player1;  // pistol, female
     Ref<GameObject> player2;  // sniper, male
-    std::vector<std::shared_ptr<Material>> maleMaterial;    // by "CurrentMale"
-    std::vector<std::shared_ptr<Material>> femaleMaterial;  // by "CurrentFemale"
     Ref<SkinnedMeshRenderer> maleMesh;
     Ref<SkinnedMeshRenderer> femaleMesh;
 
@@ -73,12 +74,9 @@ public:
     Ref<Text> ammoText;
     Ref<Image> targetImage;
     Ref<GameObject> miniBossTargetImage;
-    std::shared_ptr<Sprite> enemyImage;
-    std::shared_ptr<Sprite> miniBossImage;
     std::vector<Ref<GameObject>> keys;
     Ref<GameObject> keyPanel;
     Ref<GameObject> headshotFeedback;  // shown by the enemies on a head shot
-    std::shared_ptr<AudioClip> HeadShotClip;
 
     // ---- cameras ----
     Ref<CameraBrain> cameraBrain;
@@ -92,20 +90,13 @@ public:
     Ref<fl::AudioSource> voiceOverAudioSource;
 
     // ---- enemies ----
-    std::vector<std::shared_ptr<Texture>> textures;        // enemy body skins
-    std::vector<std::shared_ptr<Texture>> textureForFace;  // face skins, parallel to textures
-    float alertRadius = 20;
     float nextWaveDelayTime = 1.5f;  // copied from each wave as it starts
 
     // ---- bomb levels ----
-    Ref<GameObject> rope;
-    Ref<GameObject> fireParticles;
     Ref<GameObject> bombDiffuseText;
     Ref<Slider> timerForBomb;
-    float totalTime = 10;
     std::vector<Ref<GameObject>> guards;
     std::vector<Ref<Transform>> guardTargetPos;  // parallel to guards
-    Ref<Transform> targetPosFemalePos;
 
     // ---- level end screens ----
     Ref<GameObject> levelComplete;
@@ -118,18 +109,11 @@ public:
     std::vector<Ref<Text>> coins;  // every coin-balance label of the scene
     Ref<GameObject> coinParent;    // the coin-flight widget; its children are the icons
     Ref<Transform> coinsTarget;
-    float coinDelayTimer = 1.5f;
-    float coinTextDelayTimer = 2.5f;
     Ref<Transform> levelProgressParent;
     Prefab levelProgressTemplate;  // child 0: done tick, child 1: highlight
     // One-shots of the level end. Named as the scene knows it, so inside this class the type
     // is spelt fl::AudioSource.
     Ref<fl::AudioSource> AudioSource;
-    std::shared_ptr<AudioClip> rewardCoinsClip;
-    std::shared_ptr<AudioClip> MissionCompleteClip;
-    std::shared_ptr<AudioClip> MissionFailClip;
-    std::shared_ptr<AudioClip> coinsHitSound;
-    std::shared_ptr<AudioClip> levelProgressBarSound;
 
     // ---- in-level settings ----
     Ref<GameObject> settingsScreen;
@@ -160,9 +144,7 @@ public:
     int currentLevel = 0;
     int currentWave = 0;
     int waveCount = 0;
-    int reward = 0;  // coins earned in this level
     int totalKills = 0;
-    int totalHeadshots = 0;
     int currentKill = 0;
     int totalTarget = 0;
     int currentWaypointFemale = 0;
@@ -179,7 +161,7 @@ public:
     std::vector<Ref<GameObject>> chapterLevelBarObj;
 
     // The controlled player and its controller.
-    GameObject* ActivePlayer() const { return activePlayer_.get(); }
+    GameObject* ActivePlayer() const override { return activePlayer_.get(); }
     ThirdPersonController* ActivePlayerTPC() const;
 
     // ---- lifecycle ----
@@ -191,18 +173,24 @@ public:
     void OnDestroy() override;
 
     // ---- called by players, enemies, props and the HUD ----
-    void EnemyKilled();
-    void SetPlayerDestination();
-    void UpdateWayPointIndex();
-    void SetPlayerCameraTarget();
-    void AlertNearbyEnemies();
-    GameObject* GetCurrentPlayer() const;
-    void ActiveCanvases(bool val);
+    void EnemyKilled() override;
+    void SetPlayerDestination() override;
+    void UpdateWayPointIndex() override;
+    void SetPlayerCameraTarget() override;
+    void AlertNearbyEnemies() override;
+    GameObject* GetCurrentPlayer() const override;
+    GameObject* PistolPlayer() const override { return player1.get(); }
+    void ActiveCanvases(bool val) override;
+    void ShowCanvases(bool val) override;
+    void PlayLevelAudio(bool play) override;
     void SaveLockData();
-    void ShowHideFireButton(bool val);
-    void UpdateAmmo(int amount);
-    void PlayVoiceOver(WeaponType voiceOverType);
-    bool AskingForHelp() const;
+    void ShowHideFireButton(bool val) override;
+    void ShowReloadButton(bool reloading) override;
+    void ShowHeadshotFeedback() override;
+    DamageIndicatorManager* DamageIndicators() const override;
+    void UpdateAmmo(int amount) override;
+    void PlayVoiceOver(WeaponType voiceOverType) override;
+    bool AskingForHelp() const override;
     void OnShootButtonDown();
     void OnShootButtonUp();
     void RemoteFetchData();
@@ -218,9 +206,9 @@ public:
     void DelayVoiceOver();
 
     // ---- level end ----
-    void LevelComplete();
+    void LevelComplete() override;
     void LevelCompleteAfterKeyPanel();
-    void LevelFail();
+    void LevelFail() override;
     void ClaimRewardAdButton();
     void HandleRewardResult(bool userReward);
     void NextLevel(bool isButtonCall);
@@ -263,7 +251,7 @@ private:
     void LoadProgress();
     void StartLevel();
     void DistinctSkins(GameObject& waveObject);
-    void WalkAlong(GameObject* player, const std::vector<Ref<Transform>>& list, int index, bool walk);
+    void WalkAlong(GameObject* player, const std::vector<SceneRef<Transform>>& list, int index, bool walk);
     void PlacePlayer(const Ref<GameObject>& player, const Ref<Transform>& start);
     void BombGoesOff();
     void QueueNextWave(int waveIndex);

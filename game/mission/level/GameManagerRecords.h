@@ -1,13 +1,17 @@
 #pragma once
-// The mission director's level catalogue: chapters of levels of waves, authored in the
-// gameplay scene. GameManager names them as its own nested records (GameManager::Waves...).
-// The director writes only Waves::noOfEnemies, which doubles as the remaining-enemy count.
-#include <memory>
+// The mission director's level catalogue: chapters of levels of waves. Content is read straight
+// into these records through their field tables; their scene-object references are names until
+// the level's objects exist. GameManager names them as its own nested records
+// (GameManager::Waves...). The director writes only Waves::noOfEnemies, which doubles as the
+// remaining-enemy count, on its own copy: every scene load copies the records afresh.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/AssetRef.h"
+#include "engine/core/Design.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneRef.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -24,11 +28,13 @@ struct CameraAnglesForPlayer {
     WeaponType playerType = WeaponType::Pistol;
     Vector3 shoulderOffset;
     Vector3 lookAtPos;
-    Quaternion startAngle;
+    Quaternion startAngle;  // content gives Euler degrees
     float minVerticalCameraAngle = 0;
     float maxVerticalCameraAngle = 0;
     float minHorizontalCameraAngle = 0;
     float maxHorizontalCameraAngle = 0;
+
+    static design::Table<CameraAnglesForPlayer> Fields();
 };
 
 struct Waves {
@@ -43,31 +49,35 @@ struct Waves {
     bool inCoverByDefault = false;
     bool showControls = false;
     bool useOnlyLerp = false;
-    Ref<Transform> lerpCamTarget;
-    Ref<Transform> virtualDollyCam;
-    Ref<GameObject> waveObject;
-    std::shared_ptr<AudioClip> levelVoiceOver;
+    SceneRef<Transform> lerpCamTarget;
+    SceneRef<Transform> virtualDollyCam;  // content names the point the scene's dolly shot stands at
+    Ref<GameObject> waveObject;           // the scene's own, one per wave
+    AssetRef<AudioClip> levelVoiceOver;
     WeaponType voiceOverPlayedBy = WeaponType::Pistol;
     bool walkByDefaultFemale = false;
-    std::vector<Ref<Transform>> targetPosFemaleList;
+    std::vector<SceneRef<Transform>> targetPosFemaleList;
     bool walkByDefaultMale = true;
-    std::vector<Ref<Transform>> targetPosMaleList;
-    std::vector<Ref<GameObject>> enablesObjectInWave;
-    std::vector<Ref<GameObject>> disablesObjectInWave;
-    Ref<GameObject> breakableLock;
-    Ref<InteractableProps> barrelToExplode;
-    std::vector<CameraAnglesForPlayer> cameraAngles;
+    std::vector<SceneRef<Transform>> targetPosMaleList;
+    std::vector<SceneRef<GameObject>> enablesObjectInWave;
+    std::vector<SceneRef<GameObject>> disablesObjectInWave;
+    SceneRef<GameObject> breakableLock;
+    SceneRef<InteractableProps> barrelToExplode;
+    std::vector<CameraAnglesForPlayer> cameraAngles;  // read through their own table
+
+    static design::Table<Waves> Fields();
 };
 
 struct Levels {
-    Ref<GameObject> levelObject;
-    Ref<Transform> startingPosPlayer1;
-    Ref<Transform> startingPosPlayer2;
+    Ref<GameObject> levelObject;  // the scene's own
+    SceneRef<Transform> startingPosPlayer1;
+    SceneRef<Transform> startingPosPlayer2;
     bool endingDifferent = false;  // the bomb level
     bool showMiniBossTarget = false;
-    Ref<GameObject> miniBossObj;
+    SceneRef<GameObject> miniBossObj;  // content: "miniBoss"
     float defaultFOV = 60;
     std::vector<Waves> waves;
+
+    static design::Table<Levels> Fields();
 };
 
 struct Chapters {

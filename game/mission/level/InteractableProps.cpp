@@ -12,6 +12,16 @@
 
 namespace fl {
 
+design::Table<InteractablePropsDesign> InteractablePropsDesign::Fields() {
+    using D = InteractablePropsDesign;
+    static const design::Field<D> fields[] = {
+        {"explosionRadius", &D::explosionRadius, design::Between(0, 1000)},
+        {"explosionForce", &D::explosionForce, design::Between(0, 100000)},
+        {"upwardModifier", &D::upwardModifier, design::Between(-100, 100)},
+    };
+    return fields;
+}
+
 namespace {
 constexpr const char* kDestructable = "Destructable";
 constexpr const char* kUntagged = "Untagged";

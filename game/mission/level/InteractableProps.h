@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Design.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -11,16 +12,21 @@
 
 namespace fl {
 
-class InteractableProps : public Behaviour {
-public:
-    bool oilBarrel = false;
-    bool fireHydrant = false;  // kept for the data
-    bool securityCamera = false;
-    Ref<GameObject> explosionParticle;
+// The blast's designer values; a level's prop entry is read through the table.
+struct InteractablePropsDesign {
     float explosionRadius = 50;
     float explosionForce = 50;  // a tenth of it is applied
     float upwardModifier = 1;
-    float CenterDamage = 150;   // kept for the data
+    float CenterDamage = 150;  // kept for the data; content does not set it
+    static design::Table<InteractablePropsDesign> Fields();
+};
+
+class InteractableProps : public Behaviour, public InteractablePropsDesign {
+public:
+    bool oilBarrel = false;  // these three follow from the prop's kind
+    bool fireHydrant = false;  // kept for the data
+    bool securityCamera = false;
+    Ref<GameObject> explosionParticle;
     std::vector<Ref<InteractableProps>> surroundingBarrels;
     LayerMask layerMask;  // what the blast looks at
 

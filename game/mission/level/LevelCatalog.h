@@ -9,6 +9,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/AssetCatalog.h"
+#include "engine/core/AssetRef.h"
+#include "engine/core/Design.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -30,9 +32,11 @@ struct LevelDetails {
     bool showWeaponUpgrate = false; // the menu offers the upgrade dialogue before this level
     std::string levelDetails;       // kept for the data
     WeaponType weaponType = WeaponType::Pistol;  // kept for the data
-    std::shared_ptr<Sprite> levelImage;
+    AssetRef<Sprite> levelImage;
     int levelReward = 0;
     int totalTarget = 0;
+
+    static design::Table<LevelDetails> Fields();
 };
 
 // A chapter asset: its panel texts and one LevelDetails per level, in play order.
@@ -45,8 +49,10 @@ public:
     // Global number of the chapter's first level: "CurrentLevel" minus this finds the
     // level's entry in levelDetails and its mark on the progress bar.
     int startingIndexForLevel = 0;
-    std::shared_ptr<Sprite> bossImage;
-    std::vector<LevelDetails> levelDetails;
+    AssetRef<Sprite> bossImage;
+    std::vector<LevelDetails> levelDetails;  // read through their own table
+
+    static design::Table<ChapterData> Fields();
 };
 
 // An authored asset with one sprite; declared for the data, read by nothing.

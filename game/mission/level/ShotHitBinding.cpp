@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
@@ -14,7 +14,9 @@ namespace {
 // The weapon that fired: the director's controlled player, else the crosshair's target.
 Weapon* ShootingWeapon() {
     ThirdPersonController* shooter = nullptr;
-    if (GameManager::Instance) shooter = GameManager::Instance->ActivePlayerTPC();
+    if (MissionDirector::Instance)
+        if (GameObject* player = MissionDirector::Instance->ActivePlayer())
+            shooter = player->GetComponent<ThirdPersonController>();
     if (!shooter && CrosshairController::Instance) shooter = CrosshairController::Instance->target.get();
     return shooter ? shooter->currentWeapon.get() : nullptr;
 }

@@ -1,6 +1,6 @@
 // The props with a single line of behaviour.
 #include "engine/scene/SceneManager.h"
-#include "game/mission/level/GameManager.h"
+#include "game/mission/level/MissionDirector.h"
 #include "game/mission/level/RemoveHat.h"
 #include "game/mission/level/TestMenu.h"
 #include "game/mission/level/VirtualCameraManager.h"
@@ -12,7 +12,7 @@ void RemoveHat::OnEnable() {
 }
 
 void VirtualCameraManager::ActiveCanvases() {
-    if (GameManager::Instance) GameManager::Instance->ActiveCanvases(true);
+    if (MissionDirector::Instance) MissionDirector::Instance->ActiveCanvases(true);
 }
 
 void TestMenu::OnPlayButtonClick() { SceneManager::Get().LoadScene(kGameplayScene); }

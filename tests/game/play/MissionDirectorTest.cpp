@@ -524,8 +524,8 @@ TEST_F(MissionDirectorTest, DistinctSkinsStopAtTheFirstSpecialEnemy) {
             enemies.push_back(ai);
         }
         enemies[2]->isSniper = true;
-        gm.textures = bodies;
-        gm.textureForFace = faces;
+        gm.textures.assign(bodies.begin(), bodies.end());
+        gm.textureForFace.assign(faces.begin(), faces.end());
         gm.chapters.push_back({{level}});
     });
     world.Step();
