@@ -2,8 +2,47 @@
 
 set(FIELDLINE_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
+# fl_expose(<target> <INTERFACE|PUBLIC> DIRS <dir>... FLAT_DIRS <dir>...): the target's
+# include root, build/include/<target>, holds links to its own folders (and to the headers
+# directly in its FLAT_DIRS) and nothing else. Includes stay written from the source root
+# ("engine/core/World.h"), but a target sees only its own headers and those of what it links,
+# so an include of a layer above fails to compile instead of linking by luck.
+function(fl_expose target scope)
+  cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  set(links)
+  foreach(dir IN LISTS ARG_DIRS)
+    list(APPEND links ${dir})
+  endforeach()
+  foreach(dir IN LISTS ARG_FLAT_DIRS)
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+      ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.hpp)
+    list(APPEND links ${headers})
+  endforeach()
+  # Links left from an earlier configure that no longer belong here go first.
+  set(manifest ${root}/.links)
+  if(EXISTS ${manifest})
+    file(STRINGS ${manifest} previous)
+    foreach(link IN LISTS previous)
+      if(NOT link IN_LIST links)
+        file(REMOVE ${root}/${link})
+      endif()
+    endforeach()
+  endif()
+  foreach(link IN LISTS links)
+    get_filename_component(parent ${root}/${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    # A folder that does not exist yet gets its link too: it works once the folder appears.
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${link} ${root}/${link} SYMBOLIC)
+  endforeach()
+  list(JOIN links "\n" text)
+  file(WRITE ${manifest} "${text}\n")
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # fl_library(<target> DIRS <dir>... [FLAT_DIRS <dir>...] [DEPS ...]): a static library from
-# every .cpp under DIRS (recursively) and directly in FLAT_DIRS.
+# every .cpp under DIRS (recursively) and directly in FLAT_DIRS, exposing only those folders'
+# headers (fl_expose).
 function(fl_library target)
   cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS;DEPS" ${ARGN})
   set(sources)
@@ -17,12 +56,12 @@ function(fl_library target)
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    fl_expose(${target} PUBLIC DIRS ${ARG_DIRS} FLAT_DIRS ${ARG_FLAT_DIRS})
     target_compile_options(${target} PRIVATE ${FIELDLINE_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    fl_expose(${target} INTERFACE DIRS ${ARG_DIRS} FLAT_DIRS ${ARG_FLAT_DIRS})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
