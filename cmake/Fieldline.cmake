@@ -2,6 +2,35 @@
 
 set(FIELDLINE_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
+option(FIELDLINE_PCH "Precompile the heavy library headers once per build tree" ON)
+
+# The headers nearly every file pays for: JSON (in many of our headers) and the standard
+# library; the tests add GoogleTest. One precompiled header per kind is built once per tree
+# and reused by every target of that kind, so it costs one compile, not one per target.
+set(FIELDLINE_PCH_lib <nlohmann/json.hpp> <string> <string_view> <vector> <memory> <functional>
+  <algorithm> <optional> <map> <unordered_map> <filesystem> <sstream> <fstream> <mutex> <cmath>
+  <cstdint> <array> <utility>)
+set(FIELDLINE_PCH_test ${FIELDLINE_PCH_lib} <gtest/gtest.h> <gmock/gmock.h>)
+
+# fl_use_pch(<target> <lib|test>)
+function(fl_use_pch target kind)
+  if(NOT FIELDLINE_PCH)
+    return()
+  endif()
+  if(NOT TARGET fl_pch_${kind})
+    set(source ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+    file(WRITE ${source} "// Carries the shared precompiled header of this kind.\n")
+    add_library(fl_pch_${kind} OBJECT ${source})
+    target_compile_options(fl_pch_${kind} PRIVATE ${FIELDLINE_WARNINGS})
+    target_link_libraries(fl_pch_${kind} PRIVATE nlohmann_json::nlohmann_json)
+    if(kind STREQUAL "test")
+      target_link_libraries(fl_pch_${kind} PRIVATE GTest::gtest GTest::gmock)
+    endif()
+    target_precompile_headers(fl_pch_${kind} PRIVATE ${FIELDLINE_PCH_${kind}})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM fl_pch_${kind})
+endfunction()
+
 # fl_expose(<target> <INTERFACE|PUBLIC> DIRS <dir>... FLAT_DIRS <dir>...): the target's
 # include root, build/include/<target>, holds links to its own folders (and to the headers
 # directly in its FLAT_DIRS) and nothing else. Includes stay written from the source root
@@ -57,6 +86,7 @@ function(fl_library target)
   if(sources)
     add_library(${target} STATIC ${sources})
     fl_expose(${target} PUBLIC DIRS ${ARG_DIRS} FLAT_DIRS ${ARG_FLAT_DIRS})
+    fl_use_pch(${target} lib)
     target_compile_options(${target} PRIVATE ${FIELDLINE_WARNINGS})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
@@ -64,6 +94,15 @@ function(fl_library target)
     fl_expose(${target} INTERFACE DIRS ${ARG_DIRS} FLAT_DIRS ${ARG_FLAT_DIRS})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# fl_unity_skip(<file>...): files compiled on their own in unity builds (the sanitizer trees),
+# because a file-local helper of theirs has the same name as one of another file of the
+# target. Paths from the source root; call it in the folder that declares the target.
+function(fl_unity_skip)
+  foreach(file IN LISTS ARGN)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
 endfunction()
 
 # fl_test(<name> <dir> [DEPS ...] [LABELS ...]): one GoogleTest executable per test folder.
@@ -74,6 +113,7 @@ function(fl_test name dir)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  fl_use_pch(test_${name} test)
   target_compile_options(test_${name} PRIVATE ${FIELDLINE_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -95,6 +135,9 @@ function(fl_bench name dir)
     return()
   endif()
   add_executable(bench_${name} ${sources})
+  fl_use_pch(bench_${name} lib)
+  # Benchmarks only have to keep compiling in the test run: one unity batch each is cheapest.
+  set_target_properties(bench_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark pthread)
 endfunction()
