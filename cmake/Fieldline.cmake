@@ -114,6 +114,10 @@ function(fl_test name dir)
   endif()
   add_executable(test_${name} ${sources})
   fl_use_pch(test_${name} test)
+  # Test files instantiate the same heavy templates (GoogleTest, JSON literals) over and over:
+  # compiled in unity batches they cost a fraction, in every tree. The libraries stay one file
+  # per object outside the sanitizer trees.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON)
   target_compile_options(test_${name} PRIVATE ${FIELDLINE_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
