@@ -10,8 +10,8 @@ class World;
 class GameObject;
 
 struct PersistentObject {
-    const char* name;                      // the scene object's name
-    void (*build)(World&, GameObject&);    // adds its components
+    const char* name;                    // the scene object's name
+    void (*build)(World&, GameObject&);  // adds its components
 };
 
 // The game's list, in start-up order.

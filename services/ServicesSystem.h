@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/math/Random.h"
 #include "services/ServiceBackend.h"
 #include "services/telemetry/TelemetryRecorder.h"
@@ -45,7 +46,7 @@ public:
     ~ServicesSystem() override;
 
     // Last of step 2, just before the dispatcher drains.
-    int Order() const override { return 1'000'000; }
+    int Order() const override { return order::kServices; }
     void OnInput(World& world) override;
     void HashState(World& world, uint64_t& hash) const override;
 

@@ -4,8 +4,8 @@
 #include "engine/core/ApplicationState.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/PrefsCheckpoints.h"
 #include "engine/storage/PreferencesStore.h"
+#include "engine/storage/PrefsCheckpoints.h"
 #include "engine/storage/WorldStores.h"
 #include "services/ServicesSystem.h"
 

@@ -35,9 +35,9 @@ struct HostSetup {
     DeviceProfile device = DeviceProfile::Mid();
     uint64_t seed = 1;
     ServiceBackend backend;
-    std::unique_ptr<Clock> clock;      // null: a fixed 60 Hz clock
-    bool telemetryFile = true;         // write telemetry/run-<time>.jsonl in the data folder
-    SceneRegistrar scenes;             // null: the game's own scenes
+    std::unique_ptr<Clock> clock;  // null: a fixed 60 Hz clock
+    bool telemetryFile = true;     // write telemetry/run-<time>.jsonl in the data folder
+    SceneRegistrar scenes;         // null: the game's own scenes
     std::span<const PersistentObject> persistent = PersistentObjects();
     // Called once the store is open, before the World exists (a replay restores the recorded
     // progress here; a recording reads the starting progress).

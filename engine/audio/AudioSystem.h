@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/math/Vector3.h"
 
 namespace fl {
@@ -29,7 +30,7 @@ class AudioSystem : public WorldSystem {
 public:
     explicit AudioSystem(World& world) : world_(world) {}
     // Early in the input step, so a frame's Update sees sources advanced by that frame's time.
-    int Order() const override { return -900; }
+    int Order() const override { return order::kAudio; }
     void OnInput(World& world) override;
 
     bool paused = false;

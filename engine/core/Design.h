@@ -93,17 +93,17 @@ struct SceneMember {
 };
 
 template <class R>
-using Member = std::variant<bool R::*, int R::*, float R::*, std::string R::*, std::vector<std::string> R::*,
-                            Vector3 R::*, Quaternion R::*, IntervalMember<R>, EnumMember<R>, AssetMember<R>,
-                            SceneMember<R>>;
+using Member =
+    std::variant<bool R::*, int R::*, float R::*, std::string R::*, std::vector<std::string> R::*, Vector3 R::*,
+                 Quaternion R::*, IntervalMember<R>, EnumMember<R>, AssetMember<R>, SceneMember<R>>;
 
 template <class R>
 struct Field {
     std::string_view key;
     Member<R> member;
-    Range range{};               // numbers, and each end of an interval
-    std::string_view asset{};    // a string (or list) naming assets of this kind: "material", "audioClip"...
-    bool required = false;       // content must give it
+    Range range{};             // numbers, and each end of an interval
+    std::string_view asset{};  // a string (or list) naming assets of this kind: "material", "audioClip"...
+    bool required = false;     // content must give it
 };
 
 template <class R>
@@ -279,16 +279,18 @@ std::vector<std::string_view> OutOfRange(const R& r, Table<R> table) {
     std::vector<std::string_view> out;
     for (const Field<R>& f : table) {
         bool ok = true;
-        if (auto m = std::get_if<int R::*>(&f.member)) ok = f.range.Contains(r.**m);
-        else if (auto m = std::get_if<float R::*>(&f.member)) ok = std::isfinite(r.**m) && f.range.Contains(r.**m);
+        if (auto m = std::get_if<int R::*>(&f.member))
+            ok = f.range.Contains(r.**m);
+        else if (auto m = std::get_if<float R::*>(&f.member))
+            ok = std::isfinite(r.**m) && f.range.Contains(r.**m);
         else if (auto m = std::get_if<IntervalMember<R>>(&f.member))
             ok = r.*(m->min) <= r.*(m->max) && f.range.Contains(r.*(m->min)) && f.range.Contains(r.*(m->max));
-        else if (auto m = std::get_if<EnumMember<R>>(&f.member)) ok = !NameOf(m->names, m->get(r)).empty();
+        else if (auto m = std::get_if<EnumMember<R>>(&f.member))
+            ok = !NameOf(m->names, m->get(r)).empty();
         if (!ok) out.push_back(f.key);
     }
     return out;
 }
-
 
 // What a field expects, in the words a designer reads in an error.
 template <class R>

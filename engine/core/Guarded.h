@@ -59,7 +59,7 @@ bool GuardedCall(const CallSite& site, F&& fn) {
 // The same, naming the site only once something was thrown (per-frame paths whose site takes
 // a look-up, such as a routine's owner).
 template <class MakeSite, class F>
-    requires std::is_invocable_r_v<CallSite, MakeSite&>
+requires std::is_invocable_r_v<CallSite, MakeSite&>
 bool GuardedCall(MakeSite&& site, F&& fn) {
     try {
         std::forward<F>(fn)();

@@ -19,7 +19,7 @@ struct SceneRef {
     Ref<T> ref;        // empty until resolved, or when the name does not resolve
 
     SceneRef() = default;
-    SceneRef(T* target) : ref(target) {}  // NOLINT: a handle
+    SceneRef(T* target) : ref(target) {}                 // NOLINT: a handle
     SceneRef(Ref<T> target) : ref(std::move(target)) {}  // NOLINT: a handle
     SceneRef& operator=(T* target) {
         ref = target;
@@ -29,9 +29,12 @@ struct SceneRef {
     // What the named object offers as a T: itself, its transform or its component.
     static T* From(GameObject* object) {
         if (!object) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return object;
-        else if constexpr (std::is_same_v<T, Transform>) return &object->transform();
-        else return object->GetComponent<T>();
+        if constexpr (std::is_same_v<T, GameObject>)
+            return object;
+        else if constexpr (std::is_same_v<T, Transform>)
+            return &object->transform();
+        else
+            return object->GetComponent<T>();
     }
 
     T* get() const { return ref.get(); }

@@ -23,9 +23,10 @@ public:
 template <class Tag, class T>
 T& PerWorld() {
     if (World* world = World::Current()) return world->GetSystem<WorldStatic<Tag, T>>().value;
-    ReportContractViolation("game state read with no World on this thread: use it from game code of a World "
-                            "(or open a World::Scope); worker threads post to the dispatcher",
-                            __FILE__, __LINE__);
+    ReportContractViolation(
+        "game state read with no World on this thread: use it from game code of a World "
+        "(or open a World::Scope); worker threads post to the dispatcher",
+        __FILE__, __LINE__);
     thread_local std::unique_ptr<T> detached;
     detached = std::make_unique<T>();
     return *detached;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/input/InputEvent.h"
 #include "engine/math/Vector2.h"
 
@@ -48,7 +49,7 @@ private:
 class InputSystem : public WorldSystem {
 public:
     explicit InputSystem(World& world);
-    int Order() const override { return -1000; }
+    int Order() const override { return order::kInput; }
     void OnInput(World& world) override;
 
     void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }

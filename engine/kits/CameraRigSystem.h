@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 
 namespace fl {
 
@@ -14,7 +15,7 @@ class CameraBrain;
 class CameraRigSystem : public WorldSystem {
 public:
     explicit CameraRigSystem(World&) {}
-    int Order() const override { return 200; }
+    int Order() const override { return order::kCameraRig; }
     void OnAfterLateUpdate(World& world, float deltaTime, float unscaledDeltaTime) override;
 
     void Add(VirtualCamera& camera);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/kits/Tween.h"
 
 namespace fl {
@@ -43,7 +44,7 @@ struct TweenState {
 class TweenSystem : public WorldSystem {
 public:
     explicit TweenSystem(World& world) : world_(world) {}
-    int Order() const override { return 100; }
+    int Order() const override { return order::kTweens; }
     void OnLateAdvance(World& world, float deltaTime, float unscaledDeltaTime) override;
     void HashState(World& world, uint64_t& hash) const override;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavPathStatus.h"
@@ -28,7 +29,7 @@ public:
 
     explicit NavMeshSystem(World& world);
     ~NavMeshSystem() override;
-    int Order() const override { return 100; }
+    int Order() const override { return order::kNavigation; }
 
     void OnSceneLoaded(World&) override { Bake(); }
     void OnSceneUnloading(World&) override { Clear(); }

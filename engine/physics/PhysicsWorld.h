@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -31,7 +32,7 @@ public:
 
     // After navigation (100): the agents have moved when OnSimulate brings the colliders up to
     // date, so Update's ray casts see this frame's poses.
-    int Order() const override { return 150; }
+    int Order() const override { return order::kPhysics; }
     void OnFixedStep(World& world, float fixedDelta) override;
     void OnSimulate(World&, float) override { SyncTransforms(); }
     void HashState(World& world, uint64_t& hash) const override;

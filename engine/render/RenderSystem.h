@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 
 namespace fl {
 
@@ -21,7 +22,7 @@ struct ParticlePlayRecord {
 class RenderSystem : public WorldSystem {
 public:
     explicit RenderSystem(World& world) : world_(world) {}
-    int Order() const override { return 300; }
+    int Order() const override { return order::kRender; }
     void OnSimulate(World& world, float deltaTime) override;
 
     void AddCamera(Camera& camera);

@@ -24,9 +24,10 @@ void WorldStores::SetDataFilesInMemory() { dataFiles_ = std::make_unique<DataFil
 
 WorldStores& WorldStores::Current() {
     if (World* world = World::Current()) return world->GetSystem<WorldStores>();
-    ReportContractViolation("PlayerPrefs or data files with no World on this thread: reach them from game code "
-                            "of a World (or open a World::Scope); worker threads post to the dispatcher",
-                            __FILE__, __LINE__);
+    ReportContractViolation(
+        "PlayerPrefs or data files with no World on this thread: reach them from game code "
+        "of a World (or open a World::Scope); worker threads post to the dispatcher",
+        __FILE__, __LINE__);
     // The handler returned: stores that forget, made fresh for each call.
     thread_local std::unique_ptr<WorldStores> detached;
     detached.reset(new WorldStores());

@@ -19,6 +19,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -42,7 +43,7 @@ class UISystem : public WorldSystem {
 public:
     explicit UISystem(World& world);
     // After the input state (-1000), before everything else of the frame.
-    int Order() const override { return -800; }
+    int Order() const override { return order::kUi; }
     void OnInput(World& world) override;
     void OnSceneUnloading(World& world) override;
 

@@ -13,14 +13,14 @@
 namespace fl {
 
 struct BaseCustomAIDesign {
-    bool isAlerted = false;   // may also be set by the boss cut scene
-    bool isStopable = false;  // halts, idle, at its first patrol point
+    bool isAlerted = false;         // may also be set by the boss cut scene
+    bool isStopable = false;        // halts, idle, at its first patrol point
     AssetRef<Material> deadMat;     // grey body
     AssetRef<Texture> deadFaceMat;  // grey face texture
     float killReward = 100;
     std::vector<AssetRef<AudioClip>> DeadClip;         // one at random at death
     std::vector<AssetRef<AudioClip>> GetMeleeHitClip;  // one at random per hit
-    int healthAddOn = 0;  // added to the remote health by ChangeHealth
+    int healthAddOn = 0;                               // added to the remote health by ChangeHealth
     float alertRadius = 70;
 
     static design::Table<BaseCustomAIDesign> Fields();

@@ -5,7 +5,8 @@ namespace fl {
 design::Table<EnemyAIDesign> EnemyAIDesign::Fields() {
     using D = EnemyAIDesign;
     static const design::Field<D> fields[] = {
-        {"shootDuration", design::IntervalMember<D>{&D::minShootDuration, &D::maxShootDuration}, design::Between(0, 60)},
+        {"shootDuration", design::IntervalMember<D>{&D::minShootDuration, &D::maxShootDuration},
+         design::Between(0, 60)},
         {"shootInterval", &D::shootInterval, design::Between(0.05, 60)},
         {"rotateSpeed", &D::rotateSpeed, design::Between(0, 100)},
         {"shootingRange", &D::shootingRange, design::Between(0, 1000)},

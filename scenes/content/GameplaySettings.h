@@ -7,12 +7,12 @@
 
 #include "engine/core/Design.h"
 #include "engine/kits/VirtualCamera.h"
+#include "game/mission/level/GameManagerDesign.h"
 #include "game/player/CrosshairControllerDesign.h"
 #include "game/player/GlobalHealthDesign.h"
 #include "game/player/PlayerHealthDesign.h"
 #include "game/player/ThirdPersonControllerDesign.h"
 #include "game/player/WeaponDesign.h"
-#include "game/mission/level/GameManagerDesign.h"
 
 namespace fl::content {
 

@@ -14,8 +14,10 @@ void ReadHealth(JsonNode& node, GlobalHealthDesign& into, const AssetIndex& asse
     ReadFields(node, read, GlobalHealthDesign::Fields(), assets);
     const bool healthGiven = !std::isnan(read.health);
     if (healthGiven) into.health = read.health;
-    if (!std::isnan(read.maxHealth)) into.maxHealth = read.maxHealth;
-    else if (healthGiven) into.maxHealth = into.health;
+    if (!std::isnan(read.maxHealth))
+        into.maxHealth = read.maxHealth;
+    else if (healthGiven)
+        into.maxHealth = into.health;
 }
 
 }  // namespace fl::content

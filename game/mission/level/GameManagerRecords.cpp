@@ -14,11 +14,15 @@ design::Table<CameraAnglesForPlayer> CameraAnglesForPlayer::Fields() {
         {"startAngle", &C::startAngle},
         // Limits of 0 and 0 would freeze the look: the aim could never reach an enemy.
         {"verticalCameraAngle",
-         design::IntervalMember<C>{&C::minVerticalCameraAngle, &C::maxVerticalCameraAngle}, design::Between(-90, 90),
-         {}, true},
+         design::IntervalMember<C>{&C::minVerticalCameraAngle, &C::maxVerticalCameraAngle},
+         design::Between(-90, 90),
+         {},
+         true},
         {"horizontalCameraAngle",
          design::IntervalMember<C>{&C::minHorizontalCameraAngle, &C::maxHorizontalCameraAngle},
-         design::Between(-180, 180), {}, true},
+         design::Between(-180, 180),
+         {},
+         true},
     };
     return fields;
 }

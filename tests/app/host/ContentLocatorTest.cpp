@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 class ContentLocatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("fieldline-locator-" + std::string(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::temp_directory_path() /
+               ("fieldline-locator-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         asked = MakeContent(root / "asked");
         env = MakeContent(root / "env");
@@ -49,14 +49,18 @@ TEST_F(ContentLocatorTest, TriesTheFlagTheEnvironmentTheInstallThenTheBuildTrees
     const Case cases[] = {
         {"the flag wins", {asked, env.string(), installedBinary, root / "build", source}, asked},
         {"then the environment", {std::nullopt, env.string(), installedBinary, root / "build", source}, env},
-        {"then the install beside the binary", {std::nullopt, std::nullopt, installedBinary, root / "build", source},
+        {"then the install beside the binary",
+         {std::nullopt, std::nullopt, installedBinary, root / "build", source},
          installed},
         {"then the source tree, for a binary in its build tree",
-         {std::nullopt, std::nullopt, builtBinary, root / "build", source}, source},
+         {std::nullopt, std::nullopt, builtBinary, root / "build", source},
+         source},
         {"a binary copied out of the build tree does not reach back into the source",
-         {std::nullopt, std::nullopt, strayBinary, root / "build", source}, {}},
+         {std::nullopt, std::nullopt, strayBinary, root / "build", source},
+         {}},
         {"a wrong flag is refused, not replaced", {root / "empty", env.string(), installedBinary, {}, {}}, {}},
-        {"a wrong environment is refused, not replaced", {std::nullopt, (root / "empty").string(), installedBinary, {}, {}},
+        {"a wrong environment is refused, not replaced",
+         {std::nullopt, (root / "empty").string(), installedBinary, {}, {}},
          {}},
     };
     for (const Case& c : cases) {
@@ -74,9 +78,8 @@ TEST_F(ContentLocatorTest, TriesTheFlagTheEnvironmentTheInstallThenTheBuildTrees
 
 TEST_F(ContentLocatorTest, NotFindingItNamesEveryPlaceTried) {
     std::string error;
-    EXPECT_FALSE(FindContent({std::nullopt, std::nullopt, root / "build" / "app" / "fieldline", root / "build",
-                              root / "gone"},
-                             error));
+    EXPECT_FALSE(FindContent(
+        {std::nullopt, std::nullopt, root / "build" / "app" / "fieldline", root / "build", root / "gone"}, error));
     EXPECT_NE(error.find("--content"), std::string::npos) << error;
     EXPECT_NE(error.find(kContentEnvironment), std::string::npos) << error;
     EXPECT_NE(error.find((root / "build" / "share" / "fieldline" / "content").string()), std::string::npos) << error;

@@ -66,19 +66,21 @@ const Site kSites[] = {
      "in a routine of Bug [Waiter]"},
     {"RoutineCondition", [](World& w) { w.CreateGameObject("Bug")->AddComponent<Condition>(); },
      "in a routine of Bug [Condition]"},
-    {"DelayedCall",
-     [](World& w) { w.CreateGameObject("Bug")->AddComponent<Canary>()->Invoke("Later", Break, 0.05f); },
+    {"DelayedCall", [](World& w) { w.CreateGameObject("Bug")->AddComponent<Canary>()->Invoke("Later", Break, 0.05f); },
      "in a delayed call of Bug [Canary]"},
     {"DispatcherTask", [](World& w) { w.dispatcher().Post(Break); }, "in a main-thread dispatcher task"},
     {"TweenCompletion",
-     [](World& w) { Tween::Move(w.CreateGameObject("Bug")->transform(), {1, 0, 0}, 0.05f).OnComplete(Break); },
+     [](World& w) {
+         Tween::Move(w.CreateGameObject("Bug")->transform(), {1, 0, 0}, 0.05f).OnComplete(Break);
+     },
      "in a tween's OnComplete on Bug"},
     {"ButtonClick",
      [](World& w) {
          GameObject* canvas = w.CreateGameObjectWith<RectTransform>("Canvas");
          canvas->AddComponent<Canvas>();
          GameObject* go = w.CreateGameObjectWith<RectTransform>("Fire", &canvas->transform());
-         static_cast<RectTransform&>(go->transform()).Set(Vector2::zero, Vector2::zero, Vector2::zero, {100, 100}, {200, 100});
+         static_cast<RectTransform&>(go->transform())
+             .Set(Vector2::zero, Vector2::zero, Vector2::zero, {100, 100}, {200, 100});
          go->AddComponent<Image>();
          go->AddComponent<Button>()->onClick.AddListener(Break);
          w.input().Scripted().Push({2, InputEventKind::TouchDown, 0, {150, 150}});

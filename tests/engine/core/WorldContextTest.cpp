@@ -74,9 +74,7 @@ TEST(WorldContext, PerWorldStateStartsFreshAndItsConnectionsGoWithTheirWorld) {
     EXPECT_EQ(Shot().HandlerCount(), 0u);
 }
 
-TEST(WorldContext, PerWorldStateWithNoWorldIsABrokenContract) {
-    EXPECT_THROW(Counter(), ContractViolation);
-}
+TEST(WorldContext, PerWorldStateWithNoWorldIsABrokenContract) { EXPECT_THROW(Counter(), ContractViolation); }
 
 }  // namespace
 }  // namespace fl::test

@@ -33,7 +33,6 @@ public:
 
 class ServicesWorld : public ::testing::Test {
 protected:
-
     ServicesSystem& services() { return world.GetSystem<ServicesSystem>(); }
     TelemetryRecorder& telemetry() { return services().telemetry(); }
 

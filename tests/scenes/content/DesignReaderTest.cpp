@@ -44,10 +44,10 @@ struct SampleDesign {
     }
 };
 
-struct Reading {
+struct SampleReading {
     ContentProblems problems;
     AssetIndex assets;
-    Reading() {
+    SampleReading() {
         assets.loaded = true;
         assets.kinds = {{"yell", "audioClip"}, {"sob", "audioClip"}, {"red", "material"}};
     }
@@ -65,7 +65,7 @@ struct Reading {
 };
 
 TEST(DesignReaderTest, ReadsEveryKindOfFieldThroughTheTable) {
-    Reading r;
+    SampleReading r;
     SampleDesign d = r.Read(nlohmann::json::parse(R"({
         "brave": true, "lives": 7, "speed": 2.5, "title": "Sam", "tags": ["a", "b"],
         "offset": [1, 2, 3], "wait": [3, 4], "mood": "angry", "shout": "yell", "cries": ["sob", "yell"],
@@ -86,7 +86,7 @@ TEST(DesignReaderTest, ReadsEveryKindOfFieldThroughTheTable) {
 }
 
 TEST(DesignReaderTest, ABadValueIsReportedWhereItIsAndKeepsWhatTheFieldHad) {
-    Reading r;
+    SampleReading r;
     SampleDesign archetype;
     archetype.lives = 5;
     archetype.shout.name = "yell";
@@ -94,8 +94,8 @@ TEST(DesignReaderTest, ABadValueIsReportedWhereItIsAndKeepsWhatTheFieldHad) {
         "brave": 1, "lives": 12, "speed": "fast", "offset": [1, 2], "wait": [5, 4],
         "mood": "sleepy", "shout": "red", "cries": ["nothing"], "colour": "blue"})"),
                             archetype);
-    EXPECT_EQ(r.Where(), (std::vector<std::string>{"/brave", "/lives", "/speed", "/offset", "/wait", "/mood",
-                                                   "/shout", "/cries/0", "/colour"}));
+    EXPECT_EQ(r.Where(), (std::vector<std::string>{"/brave", "/lives", "/speed", "/offset", "/wait", "/mood", "/shout",
+                                                   "/cries/0", "/colour"}));
     EXPECT_FALSE(d.brave);
     EXPECT_EQ(d.lives, 5);  // the archetype's, not the default
     EXPECT_FLOAT_EQ(d.speed, 1.5f);
@@ -108,7 +108,7 @@ TEST(DesignReaderTest, ABadValueIsReportedWhereItIsAndKeepsWhatTheFieldHad) {
 }
 
 TEST(DesignReaderTest, DefaultsLieInTheirRangesAndAssetReferencesResolveFromTheCatalogue) {
-    Reading r;
+    SampleReading r;
     SampleDesign d = r.Read(nlohmann::json::parse(R"({"shout": "yell", "cries": ["sob"], "title": ""})"));
     World world;
     auto& catalog = world.GetSystem<AssetCatalog>();
@@ -124,7 +124,8 @@ TEST(DesignReaderTest, DefaultsLieInTheirRangesAndAssetReferencesResolveFromTheC
     bad.lives = 10;
     bad.maxWait = 0.5f;
     bad.mood = static_cast<Mood>(7);
-    EXPECT_EQ(design::OutOfRange(bad, SampleDesign::Fields()), (std::vector<std::string_view>{"lives", "wait", "mood"}));
+    EXPECT_EQ(design::OutOfRange(bad, SampleDesign::Fields()),
+              (std::vector<std::string_view>{"lives", "wait", "mood"}));
 }
 
 }  // namespace

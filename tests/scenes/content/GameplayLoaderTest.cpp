@@ -24,7 +24,8 @@ TEST(GameplayLoaderTest, PlayersWeaponsAndCrosshairFillTheirRecords) {
         "player2": {"health": 80, "maxHealth": 120},
         "pistol": {"fireRate": 0.5, "shotClip": "bang"},
         "crosshair": {"idleStates": ["dot"], "shootingStates": ["a", "b"], "shootingAddOns": ["a"], "sniperDot": "dot"}
-    })"), "gameplay.json", assets, problems);
+    })"),
+                                             "gameplay.json", assets, problems);
 
     const PlayerContent& p1 = s.player1;
     EXPECT_FLOAT_EQ(p1.health.health, 250);
