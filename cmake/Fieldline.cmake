@@ -105,10 +105,20 @@ function(fl_unity_skip)
   endforeach()
 endfunction()
 
-# fl_test(<name> <dir> [DEPS ...] [LABELS ...]): one GoogleTest executable per test folder.
-function(fl_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+# fl_test(<name> DIRS <dir>... [FLAT_DIRS <dir>...] [DEPS ...] [LABELS ...]): one GoogleTest
+# executable from the test folders that mirror the source folders it covers (every .cpp under
+# DIRS, and directly in FLAT_DIRS).
+function(fl_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS;DEPS;LABELS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_FLAT_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/RemoteData.h"
-#include "tests/game/play/EnemyScene.h"
+#include "tests/game/enemies/EnemyScene.h"
 
 namespace fl::enemy_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/analytics/FirebaseManager.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "services/gameanalytics/GameAnalytics.h"
-#include "ServicesTestSupport.h"
+#include "tests/game/analytics/ServicesTestSupport.h"
 
 namespace fl {
 namespace {

@@ -14,7 +14,7 @@ namespace {
 
 std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("FIELDLINE_SOURCE_DIR")) return dir;
-    // tests/game/play/<this file>: four levels up is the repository.
+    // tests/game/player/<this file>: four levels up is the repository.
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 

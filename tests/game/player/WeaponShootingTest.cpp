@@ -16,7 +16,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/player/Bullet.h"
-#include "tests/game/play/PlayerFixture.h"
+#include "tests/game/player/PlayerFixture.h"
 
 namespace fl {
 namespace {

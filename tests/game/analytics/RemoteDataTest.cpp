@@ -4,7 +4,7 @@
 
 #include "game/analytics/RemoteConfigManager.h"
 #include "game/analytics/RemoteData.h"
-#include "ServicesTestSupport.h"
+#include "tests/game/analytics/ServicesTestSupport.h"
 
 namespace fl {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/monetization/AdsSetting.h"
 #include "game/monetization/GameLog.h"
 #include "game/monetization/MW_Extensions.h"
-#include "ServicesTestSupport.h"
+#include "tests/game/analytics/ServicesTestSupport.h"
 
 namespace fl {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/player/ThirdPersonController.h"
-#include "tests/game/play/EnemyScene.h"
+#include "tests/game/enemies/EnemyScene.h"
 
 namespace fl::enemy_test {
 namespace {

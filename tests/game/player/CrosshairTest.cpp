@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/game/play/PlayerFixture.h"
+#include "tests/game/player/PlayerFixture.h"
 
 namespace fl {
 namespace {

@@ -21,7 +21,7 @@
 #include "game/mission/level/TestMenu.h"
 #include "game/mission/level/VirtualCameraManager.h"
 #include "game/player/Pistol.h"
-#include "MissionTestScene.h"
+#include "tests/game/mission/level/MissionTestScene.h"
 
 namespace fl::mission_test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "game/analytics/AppMetricaAnalytics.h"
 #include "services/ServiceBackend.h"
-#include "ServicesTestSupport.h"
+#include "tests/game/analytics/ServicesTestSupport.h"
 
 namespace fl {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/mission/PrefsKeys.h"
-#include "MissionTestScene.h"
+#include "tests/game/mission/level/MissionTestScene.h"
 
 namespace fl::mission_test {
 namespace {

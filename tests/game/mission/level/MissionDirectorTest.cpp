@@ -13,7 +13,7 @@
 #include "game/player/CrosshairController.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/PrefsKeys.h"
-#include "MissionTestScene.h"
+#include "tests/game/mission/level/MissionTestScene.h"
 
 namespace fl::mission_test {
 namespace {

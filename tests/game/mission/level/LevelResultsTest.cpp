@@ -11,7 +11,7 @@
 #include "engine/kits/Haptics.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/PrefsKeys.h"
-#include "MissionTestScene.h"
+#include "tests/game/mission/level/MissionTestScene.h"
 
 namespace fl::mission_test {
 namespace {

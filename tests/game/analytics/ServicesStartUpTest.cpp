@@ -11,7 +11,7 @@
 #include "game/analytics/RemoteConfigManager.h"
 #include "game/analytics/RemoteData.h"
 #include "services/ServiceBackend.h"
-#include "ServicesTestSupport.h"
+#include "tests/game/analytics/ServicesTestSupport.h"
 
 namespace fl {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
-#include "tests/game/play/PlayerFixture.h"
+#include "tests/game/player/PlayerFixture.h"
 
 namespace fl {
 namespace {
