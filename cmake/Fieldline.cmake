@@ -69,11 +69,10 @@ function(fl_expose target scope)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
-# fl_library(<target> DIRS <dir>... [FLAT_DIRS <dir>...] [DEPS ...]): a static library from
-# every .cpp under DIRS (recursively) and directly in FLAT_DIRS, exposing only those folders'
-# headers (fl_expose).
-function(fl_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS;DEPS" ${ARGN})
+# fl_sources(<out> DIRS <dir>... FLAT_DIRS <dir>...): every .cpp under DIRS (recursively) and
+# directly in FLAT_DIRS.
+function(fl_sources out)
+  cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -83,6 +82,15 @@ function(fl_library target)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# fl_library(<target> DIRS <dir>... [FLAT_DIRS <dir>...] [DEPS ...]): a static library from
+# every .cpp under DIRS (recursively) and directly in FLAT_DIRS, exposing only those folders'
+# headers (fl_expose).
+function(fl_library target)
+  cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS;DEPS" ${ARGN})
+  fl_sources(sources DIRS ${ARG_DIRS} FLAT_DIRS ${ARG_FLAT_DIRS})
   if(sources)
     add_library(${target} STATIC ${sources})
     fl_expose(${target} PUBLIC DIRS ${ARG_DIRS} FLAT_DIRS ${ARG_FLAT_DIRS})
@@ -110,15 +118,7 @@ endfunction()
 # DIRS, and directly in FLAT_DIRS).
 function(fl_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS;DEPS;LABELS" ${ARGN})
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  foreach(dir IN LISTS ARG_FLAT_DIRS)
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
+  fl_sources(sources DIRS ${ARG_DIRS} FLAT_DIRS ${ARG_FLAT_DIRS})
   if(NOT sources)
     return()
   endif()

@@ -31,6 +31,18 @@ void ThrowingAssertHandler(std::string_view message, const char* file, int line)
 // The release policy without counting: a non-fatal ContractViolation.
 void ContinuingAssertHandler(std::string_view message, const char* file, int line);
 
+// Installs a handler for a scope and puts the previous one back when the scope ends.
+class ScopedAssertHandler {
+public:
+    explicit ScopedAssertHandler(AssertHandler handler) : previous_(SetAssertHandler(std::move(handler))) {}
+    ~ScopedAssertHandler() { SetAssertHandler(std::move(previous_)); }
+    ScopedAssertHandler(const ScopedAssertHandler&) = delete;
+    ScopedAssertHandler& operator=(const ScopedAssertHandler&) = delete;
+
+private:
+    AssertHandler previous_;
+};
+
 }  // namespace fl
 
 // Evaluates to true when the contract holds; on a violation the handler runs and, if it

@@ -101,13 +101,10 @@ TEST_F(TaskTest, ABrokenContractInAContinuationFailsTheStepOnEitherThread) {
 
 TEST_F(TaskTest, UnderTheReleasePolicyABrokenContractInAContinuationIsCountedAndTheFrameGoesOn) {
     std::atomic<int> violations = 0;
-    struct Policy {
-        AssertHandler previous;
-        ~Policy() { SetAssertHandler(std::move(previous)); }
-    } policy{SetAssertHandler([&](std::string_view message, const char* file, int line) {
+    ScopedAssertHandler policy([&](std::string_view message, const char* file, int line) {
         ++violations;
         ContinuingAssertHandler(message, file, line);
-    })};
+    });
     Use(QuickBackend());
     firebase::TaskCompletionSource<int> never(world->dispatcher());
     const Task<int> pending = never.GetTask();

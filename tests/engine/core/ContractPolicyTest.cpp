@@ -106,13 +106,10 @@ TEST_P(ContractPolicy, UnderTheTestHandlerTheViolationLeavesTheStep) {
 
 TEST_P(ContractPolicy, UnderTheReleasePolicyItIsCountedLoggedAndTheGameGoesOn) {
     int violations = 0;
-    struct Policy {
-        AssertHandler previous;
-        ~Policy() { SetAssertHandler(std::move(previous)); }
-    } policy{SetAssertHandler([&](std::string_view message, const char* file, int line) {
+    ScopedAssertHandler policy([&](std::string_view message, const char* file, int line) {
         ++violations;
         ContinuingAssertHandler(message, file, line);
-    })};
+    });
     {
         LogCapture log;
         World world;
