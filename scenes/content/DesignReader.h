@@ -36,7 +36,9 @@ bool ReadFields(JsonNode& node, R& record, design::Table<R> table, const AssetIn
             bool operator()(Quaternion R::*m) const {
                 Vector3 euler;
                 if (!n.ReadVector3(f.key, euler, req)) return false;
-                r.*m = Quaternion::Euler(euler);
+                // A record smaller than a rotation holds none; without the test GCC warns about
+                // the write it cannot prove never happens.
+                if constexpr (sizeof(R) >= sizeof(Quaternion)) r.*m = Quaternion::Euler(euler);
                 return true;
             }
             bool operator()(const design::IntervalMember<R>& m) const {
