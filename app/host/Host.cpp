@@ -66,6 +66,8 @@ bool Host::LoadContent(std::string& error) {
 void Host::Start() { world_->scenes().LoadNow(0); }
 
 void Host::Step(InputSource* input) {
+    // Violations are dated with the frame about to run.
+    if (setup_.contracts) setup_.contracts->SetFrame(world_->frame() + 1);
     if (input) input->BeforeFrame();
     world_->Step();
 }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "app/host/ContractCounter.h"
 #include "app/host/InputSource.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Time.h"
@@ -37,7 +38,10 @@ struct HostSetup {
     ServiceBackend backend;
     std::unique_ptr<Clock> clock;  // null: a fixed 60 Hz clock
     bool telemetryFile = true;     // write telemetry/run-<time>.jsonl in the data folder
-    SceneRegistrar scenes;         // null: the game's own scenes
+    // The release contract policy to date with each frame; null where the caller keeps its own
+    // handler (tests fail on a broken contract instead).
+    ContractCounter* contracts = nullptr;
+    SceneRegistrar scenes;  // null: the game's own scenes
     std::span<const PersistentObject> persistent = PersistentObjects();
     // Called once the store is open, before the World exists (a replay restores the recorded
     // progress here; a recording reads the starting progress).

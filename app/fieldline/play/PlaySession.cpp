@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -92,9 +91,7 @@ std::map<std::string, ServiceCounts> CountServices(const TelemetryRecorder& tele
 
 // Puts the process-wide state a run installs back as it was, whatever way the run ends.
 struct Restore {
-    AssertHandler previousAssert;
     ~Restore() {
-        SetAssertHandler(std::move(previousAssert));
         Log::SetConsoleEnabled(true);
         Log::SetConsoleLevel(LogLevel::Info);
     }
@@ -107,24 +104,16 @@ PlaySession::PlaySession(PlayOptions options, SceneRegistrar registrar)
 
 PlayResult PlaySession::Run(std::ostream& out) {
     PlayResult result;
-    // Broken contracts, counted by the run's assert handler (a worker thread may report one).
-    std::mutex violationMutex;
-    size_t violations = 0;
-    std::string firstViolation;
-    const World* running = nullptr;
-    auto violationSummary = [&] {
-        std::lock_guard lock(violationMutex);
-        return std::to_string(violations) + (violations == 1 ? " contract violation" : " contract violations") +
-               "; the first " + firstViolation;
-    };
+    // Broken contracts are counted, not fatal: the release policy (a worker thread may report one).
+    ContractCounter contracts;
     // A run that broke a contract ends with its code whatever else happened (the violation may
     // be why); the message keeps both.
     auto fail = [&](int code, std::string message) {
         result.exitCode = code;
         result.error = std::move(message);
-        if (code != kExitSetup && code != kExitContract && violations > 0) {
+        if (code != kExitSetup && code != kExitContract && contracts.count() > 0) {
             result.exitCode = kExitContract;
-            result.error = violationSummary() + "; then: " + result.error;
+            result.error = contracts.Summary() + "; then: " + result.error;
         }
         return result;
     };
@@ -183,6 +172,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
     setup.seed = header.seed;
     setup.backend = BackendOf(header.backend);
     setup.scenes = registrar_;
+    setup.contracts = &contracts;
     setup.onStoreOpen = [&](PreferencesStore& store, const std::filesystem::path& dataFolder) {
         if (replay) {
             // The recorded run's starting progress, so the replay plays the same levels.
@@ -196,19 +186,6 @@ PlayResult PlaySession::Run(std::ostream& out) {
             header.files = ReadDataFiles(dataFolder);
         }
     };
-    // The release policy: a broken contract is counted and abandons the callback that broke
-    // it, which its guarded call site logs with its name; the game goes on. The handler outlives
-    // the host, so a violation while it closes is counted too.
-    restore.previousAssert = SetAssertHandler([&](std::string_view message, const char* file, int line) {
-        const std::string where = std::string(file) + ":" + std::to_string(line);
-        {
-            std::lock_guard lock(violationMutex);
-            if (violations++ == 0)
-                firstViolation = "at frame " + std::to_string(running ? running->frame() : 0) + ": " +
-                                 std::string(message) + " [" + where + "]";
-        }
-        throw ContractViolation(std::string(message), false, where);
-    });
     Host host(std::move(setup));
     World* world = nullptr;
 
@@ -228,10 +205,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.telemetryFile = services.telemetry().FilePath().string();
         result.summary.logWarnings = observer.warnings();
         result.summary.logErrors = observer.errors();
-        {
-            std::lock_guard lock(violationMutex);
-            result.summary.contractViolations = violations;
-        }
+        result.summary.contractViolations = contracts.count();
         result.summary.skill = options_.skill.name;
         if (autopilot) result.summary.autopilot = autopilot->stats();
         result.events = observer.events();
@@ -241,7 +215,6 @@ PlayResult PlaySession::Run(std::ostream& out) {
     try {
         if (!host.Open(error)) return fail(kExitSetup, error);
         world = &host.world();
-        running = world;
         observerPtr = std::make_unique<RunObserver>(*world);
         observerPtr->SetLevelLimit(header.levels);
         observerPtr->onEvent = [&](const RunEvent& e) {
@@ -299,7 +272,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
     } catch (const ContractViolation&) {
         // Broken outside every guarded callback: the runner's own calls cannot go on.
         finish();
-        return fail(kExitContract, violationSummary() + "; it stopped the run at frame " +
+        return fail(kExitContract, contracts.Summary() + "; it stopped the run at frame " +
                                        std::to_string(world ? world->frame() : 0));
     } catch (const std::exception& e) {
         finish();
@@ -325,13 +298,12 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.replayVerdict = "the recording has no end line (its run did not finish); nothing to compare";
     }
 
-    if (violations > 0 && result.exitCode == kExitOk) {
+    if (contracts.count() > 0 && result.exitCode == kExitOk) {
         result.exitCode = kExitContract;
-        result.error = violationSummary();
-    } else if (violations > 0) {
+        result.error = contracts.Summary();
+    } else if (contracts.count() > 0) {
         fail(result.exitCode, result.error);
     }
-    running = nullptr;
     return result;
 }
 
