@@ -17,6 +17,7 @@
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
 #include "scenes/GameplayScene.h"
+#include "tests/scenarios/Touches.h"
 
 namespace fl::scenarios {
 
@@ -24,7 +25,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kFinger = 0;
 constexpr int kRowLength = 10;
 constexpr const char* kArenaFile = "bench/arena.json";
 
@@ -92,10 +92,6 @@ json ArenaDocument(const ArenaOptions& o) {
             {"waves", json::array({std::move(wave)})}};
 }
 
-bool Walking(const ThirdPersonController& c) {
-    const NavMeshAgent* agent = c.agent.get();
-    return c.IsMoving && agent && agent->isActiveAndEnabled() && agent->velocity().magnitude() > 0.05f;
-}
 
 Vector2 FireButtonCentre() {
     GameManager* g = GameManager::Instance.get();

@@ -17,12 +17,12 @@
 #include "game/mission/level/GameManager.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
+#include "tests/scenarios/Touches.h"
 
 namespace fl::scenarios {
 
 namespace {
 
-constexpr int kFinger = 0;
 
 // Yaw and pitch, in degrees, of a direction in the camera target's parent space, as the drag
 // look composes them (pitch about x, then yaw about y).
@@ -33,10 +33,6 @@ void Angles(const Vector3& d, float& yaw, float& pitch) {
 
 // On the way somewhere. IsMoving alone is not it: a walk cut short by a zone (the bomb) keeps
 // the flag while the agent stands still.
-bool Walking(const ThirdPersonController& c) {
-    const NavMeshAgent* agent = c.agent.get();
-    return c.IsMoving && agent && agent->isActiveAndEnabled() && agent->velocity().magnitude() > 0.05f;
-}
 
 Vector3 WorldCentre(const Collider& collider) { return collider.transform().TransformPoint(collider.center()); }
 
