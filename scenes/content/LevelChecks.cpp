@@ -1,11 +1,22 @@
 #include "scenes/content/LevelChecks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <set>
 
 namespace fl::content {
 
 namespace {
+
+// The busiest fight measured (every soldier shooting, the player aiming) costs about 4.4 us a
+// soldier at the 90th percentile; 1 % of a 60 Hz frame is 167 us.
+constexpr size_t kMaxEnemiesPerWave = 36;
+// How far beyond the walkable floor anything of the level may stand (sniper nests, props far
+// off): farther out nobody sees or reaches it.
+constexpr float kReach = 150;
+// A walk target at the very edge of a floor box still counts as on it.
+constexpr float kFootSlack = 0.5f;
 
 const std::string& NameOf(const std::string& name) { return name; }
 template <class T>
@@ -39,10 +50,98 @@ public:
         CheckCutScene();
         bool shown[2] = {false, false};
         for (size_t i = 0; i < level_.waves.size(); ++i) CheckWave(level_.waves[i], static_cast<int>(i), shown);
+        CheckPlayable();
     }
 
 private:
     void Problem(const std::string& pointer, std::string what) { problems_.Add(level_.file, pointer, std::move(what)); }
+
+    // What makes a level that loads unplayable: a fight heavier than a frame holds, things out
+    // beyond the level where nobody reaches them, and nowhere for the players to walk.
+    void CheckPlayable() {
+        for (size_t i = 0; i < level_.waves.size(); ++i) {
+            const size_t n = level_.waves[i].enemies.size();
+            if (n > kMaxEnemiesPerWave)
+                Problem(level_.waves[i].pointer + "/enemies",
+                        std::to_string(n) + " enemies in one wave; a frame holds at most " +
+                            std::to_string(kMaxEnemiesPerWave) + " fighting at once within its budget");
+        }
+        Bounds floor;
+        for (const BoxData& b : level_.geometry)
+            if (b.nav == NavRole::Walkable) floor.Add(b);
+        if (!floor.any) {
+            Problem("/geometry", "no box is walkable (\"nav\": \"walkable\"): the players have no floor to walk on");
+            return;
+        }
+        auto far = [&](const Vector3& p, const std::string& pointer, const char* what) {
+            if (floor.Near(p, kReach)) return;
+            Problem(pointer, std::string(what) + " at (" + Number(p.x) + ", " + Number(p.y) + ", " + Number(p.z) +
+                                 ") is more than " + Number(kReach) + " m outside the level's walkable floor");
+        };
+        for (const PointData& p : level_.points) far(p.pose.position, p.pointer + "/position", "the point");
+        for (const ZoneData& z : level_.zones) far(z.pose.position, z.pointer + "/position", "the zone");
+        for (const PropData& p : level_.props) far(p.pose.position, p.pointer + "/position", "the prop");
+        for (const BoxData& b : level_.geometry) far(b.pose.position, b.pointer + "/position", "the box");
+        for (const WaveData& w : level_.waves)
+            for (const EnemyData& e : w.enemies) far(e.pose.position, e.pointer + "/position", "the enemy");
+        // The players stand and walk on the floor itself: a start or a walk target off every
+        // walkable box is a spot the agent never reaches.
+        auto onFloor = [&](const std::string& name, const std::string& pointer) {
+            const PointData* point = level_.FindPoint(name);
+            if (!point || floor.Under(point->pose.position)) return;
+            Problem(pointer, "\"" + name + "\" is not over any walkable box: the player cannot walk there");
+        };
+        onFloor(level_.record.startingPosPlayer1.name, "/startingPosPlayer1");
+        onFloor(level_.record.startingPosPlayer2.name, "/startingPosPlayer2");
+        for (const WaveData& w : level_.waves) {
+            for (size_t i = 0; i < w.record.targetPosFemaleList.size(); ++i)
+                onFloor(w.record.targetPosFemaleList[i].name, w.pointer + "/targetPosFemaleList/" + std::to_string(i));
+            for (size_t i = 0; i < w.record.targetPosMaleList.size(); ++i)
+                onFloor(w.record.targetPosMaleList[i].name, w.pointer + "/targetPosMaleList/" + std::to_string(i));
+        }
+    }
+
+    // The walkable floor's boxes, as footprints on the ground plane (rotations ignored: the
+    // footprint is widened to the box's diagonal, so a turned box is never taken for too small).
+    struct Bounds {
+        struct Foot {
+            float minX, maxX, minZ, maxZ;
+        };
+        std::vector<Foot> feet;
+        bool any = false;
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0, minY = 0, maxY = 0;
+        void Add(const BoxData& b) {
+            const float r = 0.5f * std::sqrt(b.size.x * b.size.x + b.size.z * b.size.z);
+            const Vector3& c = b.pose.position;
+            feet.push_back({c.x - r, c.x + r, c.z - r, c.z + r});
+            const float top = c.y + 0.5f * b.size.y, bottom = c.y - 0.5f * b.size.y;
+            if (!any) {
+                minX = c.x - r, maxX = c.x + r, minZ = c.z - r, maxZ = c.z + r, minY = bottom, maxY = top;
+                any = true;
+                return;
+            }
+            minX = std::min(minX, c.x - r), maxX = std::max(maxX, c.x + r);
+            minZ = std::min(minZ, c.z - r), maxZ = std::max(maxZ, c.z + r);
+            minY = std::min(minY, bottom), maxY = std::max(maxY, top);
+        }
+        bool Near(const Vector3& p, float margin) const {
+            return p.x >= minX - margin && p.x <= maxX + margin && p.z >= minZ - margin && p.z <= maxZ + margin &&
+                   p.y >= minY - margin && p.y <= maxY + margin;
+        }
+        bool Under(const Vector3& p) const {
+            for (const Foot& f : feet)
+                if (p.x >= f.minX - kFootSlack && p.x <= f.maxX + kFootSlack && p.z >= f.minZ - kFootSlack &&
+                    p.z <= f.maxZ + kFootSlack)
+                    return true;
+            return false;
+        }
+    };
+
+    static std::string Number(float v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    }
 
     bool IsPoint(const std::string& name) const { return level_.FindPoint(name) != nullptr; }
 

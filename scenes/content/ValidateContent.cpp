@@ -2,15 +2,107 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
+#include "engine/core/Log.h"
+#include "game/analytics/GameAnalyticsManager.h"
+#include "game/monetization/AdsSetting.h"
 #include "scenes/content/GameContent.h"
+#include "scenes/content/JsonNode.h"
+#include "services/ServiceBackend.h"
 
 namespace fl {
+
+namespace {
+
+// The service and settings readers log "<source>#/pointer: what" or "<source>: /pointer: what";
+// each such line becomes a problem of that file.
+void AddLogged(const LogCapture& log, const std::string& source, ContentProblems& problems) {
+    std::vector<ContentProblem> found;
+    for (const LogEntry& e : log.Entries()) {
+        if (e.level == LogLevel::Info || e.message.rfind(source, 0) != 0) continue;
+        std::string rest = e.message.substr(source.size());
+        std::string pointer;
+        if (rest.rfind("#", 0) == 0 || rest.rfind(": /", 0) == 0) {
+            const size_t start = rest[0] == '#' ? 1 : 2;
+            const size_t end = rest.find(": ", start);
+            pointer = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (pointer == "/") pointer.clear();
+            rest = end == std::string::npos ? std::string() : rest.substr(end);
+        }
+        if (rest.rfind(": ", 0) == 0) rest = rest.substr(2);
+        found.push_back({source, pointer, rest});
+    }
+    problems.Append(found);
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file, const std::string& shown,
+                                    ContentProblems& problems) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problems.Add(shown, "", "cannot be read; expected a JSON file at " + file.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The services' backend and the settings assets, read as a run reads them.
+void CheckServiceFiles(const ContentPaths& paths, ContentProblems& problems) {
+    const struct {
+        const char* file;
+        void (*read)(const std::string& text, const std::string& source);
+    } files[] = {
+        {"backend/services.json",
+         [](const std::string& text, const std::string& source) { ServiceBackend{}.MergeJson(text, source); }},
+        {"settings/ads_settings.json",
+         [](const std::string& text, const std::string& source) {
+             (void)MirelowMonetization::AdsManagement::AdsSetting::FromJson(text, source);
+         }},
+        {"settings/analytics_settings.json",
+         [](const std::string& text, const std::string& source) {
+             (void)GameAnalyticsManager::SettingsFromJson(text, source);
+         }},
+    };
+    for (const auto& f : files) {
+        const auto text = ReadText(paths.File(f.file), f.file, problems);
+        if (!text) continue;
+        LogCapture log;
+        f.read(*text, f.file);
+        AddLogged(log, f.file, problems);
+    }
+}
+
+// A gun whose damage is 0 at some level cannot hurt anyone there.
+void CheckGuns(const ContentPaths& paths, ContentProblems& problems) {
+    for (const char* family : {"pistols.json", "snipers.json"}) {
+        const std::string file = std::string("guns/") + family;
+        ContentProblems ignored;  // the catalogue's own loader reports what is malformed
+        const auto doc = content::ParseJsonFile(paths.File(file).string(), file, ignored);
+        if (!doc || !doc->is_object() || !doc->contains("guns") || !(*doc)["guns"].is_array()) continue;
+        const auto& guns = (*doc)["guns"];
+        for (size_t i = 0; i < guns.size(); ++i) {
+            if (!guns[i].is_object() || !guns[i].contains("gunDamage") || !guns[i]["gunDamage"].is_array()) continue;
+            const auto& damage = guns[i]["gunDamage"];
+            for (size_t j = 0; j < damage.size(); ++j)
+                if (damage[j].is_number() && !(damage[j].get<double>() > 0))
+                    problems.Add(file, "/guns/" + std::to_string(i) + "/gunDamage/" + std::to_string(j),
+                                 "expected a damage > 0: at this upgrade level the gun cannot hurt anyone");
+        }
+    }
+}
+
+}  // namespace
 
 std::vector<ContentProblem> ValidateContent(const ContentPaths& paths) {
     content::GameContent loaded = content::LoadContent(paths);
     ContentProblems problems;
     problems.Append(loaded.problems);
+    CheckServiceFiles(paths, problems);
+    CheckGuns(paths, problems);
 
     // A level file nobody lists is never played, and nothing else would look at it.
     std::vector<std::string> listed{"levels/gameplay.json"};
@@ -28,8 +120,7 @@ std::vector<ContentProblem> ValidateContent(const ContentPaths& paths) {
             if (std::find(listed.begin(), listed.end(), rel) == listed.end() && !inProblems) stray.push_back(rel);
         }
         std::sort(stray.begin(), stray.end());
-        for (const auto& rel : stray)
-            problems.Add(rel, "", "not listed in chapters.json: no chapter plays this level");
+        for (const auto& rel : stray) problems.Add(rel, "", "not listed in chapters.json: no chapter plays this level");
     }
     return problems.list();
 }

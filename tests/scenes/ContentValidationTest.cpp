@@ -184,7 +184,77 @@ const Fault kFaults[] = {
     {"GunTablesOfDifferentLengths",
      [](const ContentCopy& c) { c.Edit("guns/pistols.json", [](json& d) { d["guns"][0]["gunDamage"].erase(0); }); },
      "guns/pistols.json", "/guns/0/gunDamage", "one per entry of gunLevels"},
+    // Content that loads but cannot be played.
+    {"WaveHeavierThanAFrameHolds",
+     [](const ContentCopy& c) {
+         c.Edit(kLevel1, [](json& d) {
+             json& enemies = d["waves"][0]["enemies"];
+             const json first = enemies[0];
+             for (int i = 0; i < 40; ++i) {
+                 json copy = first;
+                 copy["name"] = "crowd_" + std::to_string(i);
+                 enemies.push_back(copy);
+             }
+         });
+     },
+     kLevel1, "/waves/0/enemies", "a frame holds at most"},
+    {"EnemyFarOutside",
+     [](const ContentCopy& c) {
+         c.Edit(kLevel1, [](json& d) { d["waves"][0]["enemies"][0]["position"] = json::array({1e308, 0, 0}); });
+     },
+     kLevel1, "/waves/0/enemies/0/position", "outside the level's walkable floor"},
+    {"NoFloorToWalkOn",
+     [](const ContentCopy& c) {
+         c.Edit(kLevel1, [](json& d) {
+             for (json& box : d["geometry"]) box["nav"] = "obstacle";
+         });
+     },
+     kLevel1, "/geometry", "no box is walkable"},
+    {"StartOffTheFloor",
+     [](const ContentCopy& c) { c.Edit(kLevel1, [](json& d) { d["points"][0]["position"] = json::array({0, 0, -70}); }); },
+     kLevel1, "/startingPosPlayer1", "cannot walk there"},
+    {"GunThatCannotHurt",
+     [](const ContentCopy& c) { c.Edit("guns/pistols.json", [](json& d) { d["guns"][0]["gunDamage"][0] = 0; }); },
+     "guns/pistols.json", "/guns/0/gunDamage/0", "cannot hurt"},
+    // The settings assets are checked as a run reads them.
+    {"AdsSettingOfTheWrongType",
+     [](const ContentCopy& c) { c.Edit("settings/ads_settings.json", [](json& d) { d["showBannerOnLoad"] = "yes"; }); },
+     "settings/ads_settings.json", "/showBannerOnLoad", "true or false"},
+    {"AnalyticsKeyOfTheWrongType",
+     [](const ContentCopy& c) {
+         c.Edit("settings/analytics_settings.json", [](json& d) { d["gameAnalytics"]["gameKey"] = 5; });
+     },
+     "settings/analytics_settings.json", "/gameAnalytics/gameKey", "expected a string"},
 };
+
+// The services' backend is checked as a run reads it (its reader names places its own way, so
+// only the problem list is compared here).
+TEST(ContentValidation, ReadsTheServicesBackend) {
+    const struct {
+        const char* name;
+        std::function<void(const ContentCopy&)> make;
+        std::string pointer, expected;
+    } cases[] = {
+        {"wrong type",
+         [](const ContentCopy& c) { c.Edit("backend/services.json", [](json& d) { d["latencyJitterMs"] = "slow"; }); },
+         "/latencyJitterMs", "whole number"},
+        {"not JSON", [](const ContentCopy& c) { c.WriteText("backend/services.json", "{\"firebase\": "); }, "",
+         "JSON"},
+    };
+    for (const auto& k : cases) {
+        ContentCopy copy;
+        k.make(copy);
+        LogCapture log;
+        const std::vector<ContentProblem> problems = ValidateContent(copy.paths());
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const ContentProblem& p) {
+            return p.file == "backend/services.json" && p.pointer == k.pointer &&
+                   p.expected.find(k.expected) != std::string::npos;
+        });
+        std::string all;
+        for (const auto& p : problems) all += "\n  " + p.ToString();
+        EXPECT_TRUE(found) << k.name << ":" << all;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Faults, ContentFault, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
