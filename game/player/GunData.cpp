@@ -156,7 +156,8 @@ std::shared_ptr<GunData> ReadRecord(Reader& r, const json& record, const std::st
     if (gun->levelToUnlockAt < 0) r.Error(at + "/levelToUnlockAt", "expected an integer >= 0");
     if (r.count() != before) return nullptr;
 
-    for (auto& [key, value] : record.items()) {
+    for (const auto& item : record.items()) {
+        const std::string& key = item.key();  // a named local: lambdas may not capture bindings before clang 16
         if (std::find_if(std::begin(kKnownMembers), std::end(kKnownMembers),
                          [&](const char* k) { return key == k; }) == std::end(kKnownMembers))
             r.Warning(at + "/" + key, "unknown member, ignored");
