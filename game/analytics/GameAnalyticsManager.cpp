@@ -42,6 +42,9 @@ ga::GameAnalyticsSettings GameAnalyticsManager::SettingsFromJson(std::string_vie
         Log::Error(std::string(source) + ": not valid JSON (byte " + std::to_string(e.byte) +
                    "); GameAnalytics starts without keys");
         return out;
+    } catch (const nlohmann::json::exception&) {  // a number out of range
+        Log::Error(std::string(source) + ": not valid JSON (a number out of range); GameAnalytics starts without keys");
+        return out;
     }
     const auto section = root.is_object() ? root.find("gameAnalytics") : root.end();
     if (!root.is_object() || section == root.end() || !section->is_object()) {

@@ -133,6 +133,9 @@ AdsSetting AdsSetting::FromJson(std::string_view text, std::string_view source) 
         Log::Error(std::string(source) + ": not valid JSON (byte " + std::to_string(e.byte) +
                    "); every ads setting keeps its default");
         return s;
+    } catch (const json::exception&) {  // a number out of range
+        Log::Error(std::string(source) + ": not valid JSON (a number out of range); every ads setting keeps its default");
+        return s;
     }
     if (!root.is_object()) {
         Log::Error(std::string(source) + "#: expected an object of ads settings; every setting keeps its default");

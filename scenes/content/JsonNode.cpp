@@ -220,7 +220,7 @@ std::optional<json> ParseJsonFile(const std::string& path, const std::string& sh
         try {
             json again = json::parse(buffer.str());
             where = "not valid JSON";
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // parse errors, and numbers out of range
             where = std::string("not valid JSON (") + e.what() + ")";
         }
         problems.Add(shownName, "", where);

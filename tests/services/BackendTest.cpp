@@ -47,6 +47,8 @@ TEST(BackendTest, ABadValueNamesFileAndPointerAndKeepsWhatItHad) {
         {R"({"appMetrica": 3})", "over.json: /appMetrica: expected an object; got 3"},
         {R"([1, 2])", "over.json: /: expected an object; got [1,2]; nothing taken from the file"},
         {R"({"firebase": {"dependencyStatus": )", "over.json: not valid JSON (parse error at line 1, column 35"},
+        // A number no double holds is refused like any other invalid text, not thrown past the reader.
+        {R"({"latencyJitterMs": 1e999})", "over.json: not valid JSON (number overflow parsing '1e999')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
