@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/fieldline/play/PlaySession.h"
@@ -23,7 +25,9 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
-        folder = std::filesystem::temp_directory_path() / ("fieldline-app-test-" + name);
+        // The process id keeps two test runs at once (two build trees, two checkouts) apart.
+        folder =
+            std::filesystem::temp_directory_path() / ("fieldline-app-test-" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         options.dataDir = folder / "data";

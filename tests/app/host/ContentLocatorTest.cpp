@@ -2,6 +2,8 @@
 // explicit choice is wrong instead of a silent fall back to another folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -16,7 +18,8 @@ class ContentLocatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("fieldline-locator-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("fieldline-locator-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(root);
         asked = MakeContent(root / "asked");
         env = MakeContent(root / "env");

@@ -3,6 +3,8 @@
 // and the build list; then frames step with an input source.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,7 +51,8 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("fieldline-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("fieldline-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         gAwakes.clear();
