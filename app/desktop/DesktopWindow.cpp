@@ -247,7 +247,17 @@ private:
             const ImVec2 a(topLeft.x, topLeft.y), b(bottomRight.x, bottomRight.y);
             if (item.color.a <= 0.001f) continue;
             if (item.kind == DrawUiItem::Kind::Rect) {
-                draw.AddRectFilled(a, b, ToImGui(item.color));
+                if (item.text.empty()) {
+                    draw.AddRectFilled(a, b, ToImGui(item.color));
+                    continue;
+                }
+                // No pictures ship with the content: a sprite shows as its colour, outlined,
+                // with its name where there is room.
+                draw.AddRectFilled(a, b, ToImGui(item.color, 0.35f));
+                draw.AddRect(a, b, ToImGui(item.color), 0, 0, std::max(1.f, 3 * s));
+                if (b.x - a.x > 60 && b.y - a.y > 14)
+                    draw.AddText(font, 11, ImVec2(a.x + 3, a.y + 2), ToImGui(item.color), item.text.c_str(), nullptr,
+                                 b.x - a.x - 6);
                 continue;
             }
             const float size = std::max(6.f, item.fontSize * s);
