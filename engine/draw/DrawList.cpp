@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -54,11 +55,52 @@ void AddFigure(const Transform& t, Vector3 center, float radius, float height, C
         {base + r * Vector3(0, legs + body + head / 2, 0), r, {w * 0.5f, head * 0.9f, w * 0.5f}, color});
 }
 
+// A box of `thickness` from a to b, its depth axis along the segment.
+void AddSegment(Vector3 a, Vector3 b, float thickness, Quaternion facing, Color color, DrawList& out) {
+    const Vector3 d = b - a;
+    const float length = d.magnitude();
+    if (length < 1e-4f) return;
+    const Vector3 up = std::abs(Vector3::Dot(d / length, facing * Vector3::up)) > 0.99f ? facing * Vector3::forward
+                                                                                        : facing * Vector3::up;
+    out.boxes.push_back({(a + b) * 0.5f, Quaternion::LookRotation(d, up), {thickness, thickness, length}, color});
+}
+
+// A character posed from its humanoid bones: legs to the ground, body, head, the bound hands.
+bool AddPosedFigure(const Animator& animator, const Transform& root, Color color, DrawList& out) {
+    const Transform* hips = animator.GetBoneTransform(HumanBodyBones::Hips);
+    const Transform* head = animator.GetBoneTransform(HumanBodyBones::Head);
+    if (!hips || !head) return false;
+    const Quaternion facing = root.rotation();
+    const Vector3 right = facing * Vector3::right;
+    const Vector3 h = hips->position(), top = head->position();
+    const float ground = root.position().y;
+    for (float side : {-0.12f, 0.12f}) {
+        const Vector3 hip = h + right * side;
+        AddSegment(hip, Vector3(hip.x, ground, hip.z), 0.16f, facing, color, out);
+    }
+    const Vector3 neck = top - (top - h).normalized() * 0.14f;
+    AddSegment(h, neck, 0.38f, facing, color, out);
+    out.boxes.push_back({top, head->rotation(), {0.24f, 0.26f, 0.24f}, color});
+    const Transform* spine = animator.GetBoneTransform(HumanBodyBones::Spine);
+    const Vector3 shoulders = spine ? spine->position() + (neck - spine->position()) * 0.7f : neck;
+    for (auto [bone, side] : {std::pair{HumanBodyBones::RightHand, 0.22f}, std::pair{HumanBodyBones::LeftHand, -0.22f}})
+        if (const Transform* hand = animator.GetBoneTransform(bone))
+            AddSegment(shoulders + right * side, hand->position(), 0.1f, facing, color, out);
+    return true;
+}
+
 void AddRenderer(const Renderer& renderer, DrawList& out) {
     const GameObject& go = renderer.gameObject();
     const Transform& t = go.transform();
     const Color color = ColorOf(renderer);
     if (dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) {
+        for (const Transform* p = &t; p; p = p->parent())
+            if (auto* animator = p->gameObject().GetComponent<Animator>()) {
+                const Transform* root = p;
+                while (root->parent() && !root->gameObject().GetComponent<CapsuleCollider>()) root = root->parent();
+                if (AddPosedFigure(*animator, *root, color, out)) return;
+                break;
+            }
         // A character's capsule sits on its root object, the mesh usually on a child.
         for (const Transform* p = &t; p; p = p->parent())
             if (auto* capsule = p->gameObject().GetComponent<CapsuleCollider>()) {
@@ -74,7 +116,11 @@ void AddRenderer(const Renderer& renderer, DrawList& out) {
         out.boxes.push_back({t.TransformPoint(box->center()), t.rotation(), Scale(box->size(), t.lossyScale()), color});
         return;
     }
-    out.boxes.push_back({t.position(), t.rotation(), t.lossyScale(), color});
+    // A unit cube shown at its transform's scale (level boxes without colliders); anything else
+    // without a box is a carried item (guns, hands, gear): a small box, not a metre-wide one.
+    auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer);
+    const Vector3 size = mesh && mesh->mesh == "cube" ? Vector3(1, 1, 1) : Vector3(0.12f, 0.12f, 0.35f);
+    out.boxes.push_back({t.position(), t.rotation(), Scale(size, t.lossyScale()), color});
 }
 
 void AddLine(const LineRenderer& line, DrawList& out) {
