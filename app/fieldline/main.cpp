@@ -10,6 +10,7 @@
 #include "app/host/DataDir.h"
 #include "app/fieldline/ValidateCommand.h"
 #include "app/fieldline/PlayCommand.h"
+#include "app/fieldline/WindowCommand.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 
@@ -34,8 +35,10 @@ int main(int argc, char** argv) {
                          std::string("The content folder to check (default: $") + fl::app::kContentEnvironment +
                              ", else the one installed beside the binary)");
     auto play = fl::app::PlayCommand::Add(app);
+    auto window = fl::app::WindowCommand::Add(app);
     CLI11_PARSE(app, argc, argv);
     if (play->parsed()) return play->Run();
+    if (window->parsed()) return window->Run();
 
     if (info->parsed()) {
         std::string error;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/host/BackendFiles.h"
 #include "app/host/DataDir.h"
 #include "app/fieldline/autopilot/Autopilot.h"
 #include "app/fieldline/play/Recording.h"
@@ -30,14 +31,6 @@ namespace {
 
 // A scene that starts no level for this long leaves nothing to play.
 constexpr double kNoDirectorSeconds = 120;
-
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::optional<std::filesystem::path> MakeTempFolder(const std::string& prefix, std::string& error) {
     std::error_code ec;
@@ -65,14 +58,7 @@ std::map<std::string, std::string> ReadDataFiles(const std::filesystem::path& fo
 }
 
 ServiceBackend BackendOf(const RecordedBackend& b) {
-    ServiceBackend backend;
-    if (b.defaultText)
-        backend.MergeJson(*b.defaultText, b.defaultName);
-    else
-        Log::Error(b.defaultName + ": cannot be read; the services run on their built-in defaults");
-    if (b.overrideText) backend.MergeJson(*b.overrideText, b.overrideName.value_or("--backend"));
-    if (b.offline) backend.SetOffline();
-    return backend;
+    return MergeBackend(b.defaultText, b.defaultName, b.overrideText, b.overrideName.value_or("--backend"), b.offline);
 }
 
 std::map<std::string, ServiceCounts> CountServices(const TelemetryRecorder& telemetry) {
@@ -137,10 +123,10 @@ PlayResult PlaySession::Run(std::ostream& out) {
         header.device = DeviceProfile::FromSpec(options_.device);
         const auto defaultFile = ServiceBackend::DefaultFile(options_.contentDir);
         header.backend.defaultName = defaultFile.string();
-        header.backend.defaultText = ReadText(defaultFile);
+        header.backend.defaultText = ReadTextFile(defaultFile);
         if (options_.backend) {
             header.backend.overrideName = options_.backend->string();
-            header.backend.overrideText = ReadText(*options_.backend);
+            header.backend.overrideText = ReadTextFile(*options_.backend);
             if (!header.backend.overrideText) return fail(kExitSetup, "cannot read the backend file " + options_.backend->string());
         }
         header.backend.offline = options_.offline;

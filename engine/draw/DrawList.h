@@ -1,0 +1,73 @@
+#pragma once
+// What a frame shows, as plain data: the view, lit shapes, lines and billboards in the world,
+// then the UI in drawing order as screen rectangles and texts. The engine fills it from the
+// World (BuildDrawList); a front end draws it however it likes. Nothing here changes the World.
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace fl {
+
+class World;
+
+struct DrawView {
+    bool valid = false;  // false: no camera, only the background and the UI
+    Vector3 position;
+    Quaternion rotation;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    Color background{0.19f, 0.3f, 0.47f, 1};
+};
+
+// An oriented box: level geometry, props, and the parts of a character.
+struct DrawBox {
+    Vector3 center;
+    Quaternion rotation;
+    Vector3 size;
+    Color color;
+};
+
+struct DrawLine {
+    Vector3 from, to;
+    float width = 0.05f;  // world units
+    Color fromColor, toColor;
+};
+
+// A camera-facing square (particles, muzzle flashes).
+struct DrawBillboard {
+    Vector3 center;
+    float size = 0.3f;
+    Color color;
+};
+
+struct DrawUiItem {
+    enum class Kind { Rect, Text };
+    Kind kind = Kind::Rect;
+    Rect rect;  // screen pixels at the device's resolution, origin bottom-left
+    Color color;
+    std::string text;     // a text's string, or an image's sprite name (its label)
+    float fontSize = 14;  // pixels on the device's screen
+    int alignment = 0;    // TextAnchor order: upper/middle/lower x left/center/right
+};
+
+struct DrawList {
+    Vector2 screen;  // the device's resolution
+    DrawView view;
+    std::vector<DrawBox> boxes;
+    std::vector<DrawLine> lines;
+    std::vector<DrawBillboard> billboards;
+    std::vector<DrawUiItem> ui;  // back to front
+
+    void Clear();
+};
+
+// Reads the World as it stands after a frame; writes nothing to it.
+void BuildDrawList(const World& world, DrawList& out);
+
+}  // namespace fl

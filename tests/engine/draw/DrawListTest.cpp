@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/draw/DrawList.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace fl::test {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(DrawList, BoxesComeFromCollidersPosedByTheirTransformsAndNothingChanges) {
+    World world;
+    GameObject* crate = world.CreateGameObject("crate");
+    crate->transform().position({1, 2, 3});
+    crate->transform().localScale({1, 2, 1});
+    crate->transform().rotation(Quaternion::Euler(0, 90, 0));
+    crate->AddComponent<BoxCollider>(Vector3(2, 1, 4), Vector3(0, 0.5f, 0));
+    auto* renderer = crate->AddComponent<MeshRenderer>();
+    renderer->sharedMaterial(std::make_shared<Material>("Red", Color::red));
+    auto* hidden = world.CreateGameObject("hidden")->AddComponent<MeshRenderer>();
+    hidden->enabled(false);
+    auto* cameraObject = world.CreateGameObject("camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform().position({0, 5, -10});
+    cameraObject->AddComponent<Camera>()->fieldOfView = 40;
+    auto* trail = world.CreateGameObject("trail")->AddComponent<LineRenderer>();
+    trail->SetPositions({{0, 0, 0}, {0, 0, 1}, {0, 0, 3}});
+
+    const uint64_t before = world.StateHash();
+    DrawList list;
+    BuildDrawList(world, list);
+    EXPECT_EQ(world.StateHash(), before) << "drawing reads the world only";
+    EXPECT_FALSE(renderer->IsInstance(0)) << "no material instance made by drawing";
+
+    ASSERT_EQ(list.boxes.size(), 1u);
+    const DrawBox& box = list.boxes[0];
+    ExpectNear(box.center, {1, 3, 3});  // the collider's centre, scaled by 2 on y
+    ExpectNear(box.size, {2, 2, 4});
+    EXPECT_EQ(box.color, Color::red);
+    ExpectNear(box.rotation * Vector3::forward, {1, 0, 0});
+
+    ASSERT_TRUE(list.view.valid);
+    ExpectNear(list.view.position, {0, 5, -10});
+    EXPECT_EQ(list.view.fieldOfView, 40);
+    ASSERT_EQ(list.lines.size(), 2u);
+    ExpectNear(list.lines[1].from, {0, 0, 1});
+    ExpectNear(list.lines[1].to, {0, 0, 3});
+}
+
+TEST(DrawList, TheUiComesBackToFrontByCanvasOrderThenHierarchy) {
+    World world;
+    auto canvas = [&](const char* name, int order) {
+        GameObject* go = world.CreateGameObjectWith<RectTransform>(name);
+        go->AddComponent<Canvas>()->sortingOrder = order;
+        return go;
+    };
+    auto element = [&](const char* name, GameObject* parent, Rect r) {
+        GameObject* go = world.CreateGameObjectWith<RectTransform>(name, &parent->transform());
+        static_cast<RectTransform&>(go->transform())
+            .Set(Vector2::zero, Vector2::zero, Vector2::zero, r.position(), r.size());
+        return go;
+    };
+    GameObject* top = canvas("top", 5);
+    GameObject* hud = canvas("hud", 0);
+    element("popup", top, {100, 100, 50, 50})->AddComponent<Image>()->color = Color::blue;
+    GameObject* bar = element("bar", hud, {10, 20, 300, 40});
+    auto* image = bar->AddComponent<Image>();
+    image->sprite = std::make_shared<Sprite>("spr_bar", Vector2(300, 40));
+    auto* label = element("label", bar, {10, 20, 300, 40})->AddComponent<Text>();
+    label->text = "100";
+    label->fontSize = 30;
+    element("off", hud, {0, 0, 10, 10})->AddComponent<Image>();
+    world.Find("off")->SetActive(false);
+
+    DrawList list;
+    BuildDrawList(world, list);
+    ASSERT_EQ(list.ui.size(), 3u);
+    EXPECT_EQ(list.ui[0].text, "spr_bar");
+    EXPECT_EQ(list.ui[0].rect.x, 10);
+    EXPECT_EQ(list.ui[0].rect.width, 300);
+    EXPECT_EQ(list.ui[1].kind, DrawUiItem::Kind::Text);
+    EXPECT_EQ(list.ui[1].text, "100");
+    EXPECT_EQ(list.ui[1].fontSize, 30);
+    EXPECT_EQ(list.ui[2].color, Color::blue) << "the higher sorting order draws last";
+}
+
+}  // namespace
+}  // namespace fl::test
