@@ -8,6 +8,7 @@
 
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
+#include "app/host/DataFolderLock.h"
 #include "app/fieldline/ValidateCommand.h"
 #include "app/fieldline/PlayCommand.h"
 #include "engine/core/DeviceProfile.h"
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
         std::string error;
         auto dir = fl::app::PrepareDataDir(dataDir, error);
         if (!dir) {
+            std::cerr << "fieldline: " << error << "\n";
+            return EXIT_FAILURE;
+        }
+        // What info reports must not be changing under another run.
+        const auto lock = fl::app::DataFolderLock::Acquire(*dir, error);
+        if (!lock) {
             std::cerr << "fieldline: " << error << "\n";
             return EXIT_FAILURE;
         }
