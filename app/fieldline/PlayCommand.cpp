@@ -5,6 +5,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/fieldline/OptionChecks.h"
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
 #include "app/host/GameScenes.h"
@@ -59,16 +60,19 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->footer(kFooter);
     auto& o = options_;
     command_->add_option("--levels", o.levels, "Levels to play (a lost level counts; the autopilot retries it)")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
-    command_->add_option("--seed", o.seed, "Seed of the run's random numbers")->capture_default_str();
+    command_->add_option("--seed", o.seed, "Seed of the run's random numbers")
+        ->check(UnsignedNumber())
+        ->capture_default_str();
     auto* dataDir = command_->add_option("--data-dir", dataDir_,
-                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)");
+                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
+                        ->check(NonEmpty());
     command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")->excludes(dataDir);
     command_->add_option("--device", o.device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
     command_->add_option("--backend", backend_, "Service backend file merged over content/backend/services.json")
-        ->check(CLI::ExistingFile);
+        ->check(NonEmpty() & CLI::ExistingFile);
     command_->add_flag("--offline", o.offline, "No internet: every service fetch fails");
     command_->add_option("--speed", speed_, "max (as fast as it runs) or realtime (paced to the wall clock)")
         ->check(CLI::IsMember({"max", "realtime"}))
@@ -88,7 +92,7 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
                              ", else the one installed beside the binary)")
         ->check(CLI::ExistingDirectory);
     command_->add_option("--max-level-seconds", o.maxLevelSeconds, "Stop with an error when a level runs longer")
-        ->check(CLI::PositiveNumber)
+        ->check(FinitePositive())
         ->capture_default_str();
 }
 

@@ -11,6 +11,7 @@
 #include "app/host/DataFolderLock.h"
 #include "app/fieldline/ValidateCommand.h"
 #include "app/fieldline/PlayCommand.h"
+#include "app/fieldline/OptionChecks.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 
@@ -23,8 +24,9 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     std::string device = "mid";
     app.add_option("--data-dir", dataDir, "Folder for preferences, saved records and telemetry (created when missing)")
+        ->check(fl::app::NonEmpty())
         ->capture_default_str();
-    app.add_option("--seed", seed, "Seed of the run's random numbers")->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the run's random numbers")->check(fl::app::UnsignedNumber())->capture_default_str();
     app.add_option("--device", device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
 
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
                          std::string("The content folder to check (default: $") + fl::app::kContentEnvironment +
                              ", else the one installed beside the binary)");
     auto play = fl::app::PlayCommand::Add(app);
-    CLI11_PARSE(app, argc, argv);
+    if (auto code = fl::app::ParseCommandLine(app, argc, argv)) return *code;
     if (play->parsed()) return play->Run();
 
     if (info->parsed()) {
@@ -51,7 +53,12 @@ int main(int argc, char** argv) {
             std::cerr << "fieldline: " << error << "\n";
             return EXIT_FAILURE;
         }
-        const fl::DeviceProfile profile = fl::DeviceProfile::FromSpec(device);
+        const auto loaded = fl::DeviceProfile::Load(device, error);
+        if (!loaded) {
+            std::cerr << "fieldline: " << error << "\n";
+            return EXIT_FAILURE;
+        }
+        const fl::DeviceProfile& profile = *loaded;
         std::cout << "data folder: " << dir->string() << "\n"
                   << "seed: " << seed << "\n"
                   << "device: " << profile.name << " (" << profile.screenWidth << "x" << profile.screenHeight << ", "

@@ -134,7 +134,9 @@ PlayResult PlaySession::Run(std::ostream& out) {
         header.seed = options_.seed;
         header.levels = options_.levels;
         header.skill = options_.skill.name;
-        header.device = DeviceProfile::FromSpec(options_.device);
+        auto device = DeviceProfile::Load(options_.device, error);
+        if (!device) return fail(kExitSetup, error);
+        header.device = *device;
         const auto defaultFile = ServiceBackend::DefaultFile(options_.contentDir);
         header.backend.defaultName = defaultFile.string();
         header.backend.defaultText = ReadText(defaultFile);
