@@ -1,7 +1,9 @@
 #include "app/fieldline/PlayCommand.h"
 
 #include <csignal>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <iostream>
 #include <unistd.h>
 
@@ -47,6 +49,20 @@ void OnFatalSignal(int signal) {
     ignored = write(STDERR_FILENO, ")\n", 2);
     (void)ignored;
     _exit(kExitCrash);
+}
+
+// A stack overflow leaves no stack to run the handler on: it gets one of its own.
+void InstallCrashHandler() {
+    static std::vector<char> stack(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    stack_t alternate{};
+    alternate.ss_sp = stack.data();
+    alternate.ss_size = stack.size();
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &action, nullptr);
 }
 
 }  // namespace
@@ -123,7 +139,7 @@ int PlayCommand::Run() {
         return kExitSetup;
     }
     o.contentDir = *content;
-    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnFatalSignal);
+    InstallCrashHandler();
     PlaySession session(o, RegisterGameScenes);
     const PlayResult result = session.Run(std::cout);
     PlaySession::PrintResult(std::cout, result, o);

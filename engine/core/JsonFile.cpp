@@ -11,16 +11,16 @@ std::optional<std::string> ReadBoundedFile(const fs::path& file, std::size_t max
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (ec || !fs::exists(status)) {
-        error = file.string() + ": no such file";
+        error = file.string() + ": cannot be read (no such file)";
         return std::nullopt;
     }
     if (!fs::is_regular_file(status)) {
-        error = file.string() + ": not a regular file";
+        error = file.string() + ": cannot be read (not a regular file)";
         return std::nullopt;
     }
     const auto size = fs::file_size(file, ec);
     if (ec || size > maxBytes) {
-        error = file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        error = file.string() + ": cannot be read (larger than " + std::to_string(maxBytes) + " bytes)";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
@@ -33,7 +33,7 @@ std::optional<std::string> ReadBoundedFile(const fs::path& file, std::size_t max
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > maxBytes) {
-        error = file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        error = file.string() + ": cannot be read (larger than " + std::to_string(maxBytes) + " bytes)";
         return std::nullopt;
     }
     if (in.bad()) {

@@ -1,5 +1,6 @@
 // Loads every content file of the gameplay scene, in dependency order: assets (names only),
 // archetypes, the scene's settings, guns, then the chapters and each of their level files.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,17 @@
 namespace fl::content {
 
 namespace {
+
+// A level path that is lexically inside the folder may still leave it through a symlink.
+bool InsideContent(const ContentPaths& paths, const std::string& file) {
+    std::error_code ec;
+    const auto root = std::filesystem::weakly_canonical(paths.root, ec);
+    if (ec) return false;
+    const auto target = std::filesystem::weakly_canonical(paths.File(file), ec);
+    if (ec) return false;
+    const auto rel = target.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
 
 // The gun loader reports "file#/pointer: what" lines (already logged); they become problems.
 void AddGunErrors(const std::vector<std::string>& lines, const std::string& file, ContentProblems& problems) {
@@ -68,7 +80,10 @@ GameContent LoadContent(const ContentPaths& paths) {
             std::vector<LevelDetails> details;
             for (size_t l = 0; l < chapter.levelFiles.size(); ++l) {
                 const std::string& file = chapter.levelFiles[l];
-                auto doc = ParseJsonFile(paths.File(file).string(), file, problems);
+                auto doc = InsideContent(paths, file) ? ParseJsonFile(paths.File(file).string(), file, problems)
+                                                      : std::nullopt;
+                if (!doc && !InsideContent(paths, file))
+                    problems.Add(file, "", "refused: it resolves to a file outside the content folder");
                 std::unique_ptr<LevelData> level =
                     doc ? ParseLevel(*doc, file, content.archetypes, content.assets, problems) : nullptr;
                 const std::string entry = "/chapters/" + std::to_string(c) + "/levels/" + std::to_string(l);

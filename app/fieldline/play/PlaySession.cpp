@@ -14,6 +14,7 @@
 #include "app/fieldline/play/StateDigest.h"
 #include "engine/core/ApplicationState.h"
 #include "engine/core/Assert.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -31,12 +32,9 @@ namespace {
 // A scene that starts no level for this long leaves nothing to play.
 constexpr double kNoDirectorSeconds = 120;
 
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A backend file, bounded: a FIFO or a huge file is refused rather than read.
+std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error) {
+    return ReadBoundedFile(file, JsonLimits::Settings().maxBytes, error);
 }
 
 std::optional<std::filesystem::path> MakeTempFolder(const std::string& prefix, std::string& error) {
@@ -49,8 +47,12 @@ std::optional<std::filesystem::path> MakeTempFolder(const std::string& prefix, s
     return std::filesystem::path(pattern);
 }
 
-// The data files directly in the folder (not the preferences database, the telemetry folder
-// or temporaries, whose names SafeName refuses).
+// A data file the game writes is a small record; anything larger is not one of them (a stray
+// file in the folder) and is left out of the recording rather than read into memory.
+constexpr std::uintmax_t kMaxRecordedDataFile = 1 << 20;
+
+// The data files directly in the folder (not the preferences database, the telemetry folder,
+// the lock or temporaries, whose names SafeName refuses).
 std::map<std::string, std::string> ReadDataFiles(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     DataFiles data(folder);
@@ -59,18 +61,27 @@ std::map<std::string, std::string> ReadDataFiles(const std::filesystem::path& fo
         if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
         if (name.rfind(PreferencesStore::kFileName, 0) == 0 || !DataFiles::SafeName(name)) continue;
+        if (const auto size = entry.file_size(ec); ec || size > kMaxRecordedDataFile) {
+            Log::Warning("recording: " + entry.path().string() + " is not a data file of the game (over " +
+                         std::to_string(kMaxRecordedDataFile) + " bytes); it is not recorded");
+            continue;
+        }
         if (auto content = data.Read(name)) files[name] = *content;
     }
     return files;
 }
 
-ServiceBackend BackendOf(const RecordedBackend& b) {
+// `overrideError` gets the first problem of the --backend file: a file asked for by name is
+// used whole or refused, never half-taken in silence.
+ServiceBackend BackendOf(const RecordedBackend& b, std::string& overrideError) {
     ServiceBackend backend;
     if (b.defaultText)
         backend.MergeJson(*b.defaultText, b.defaultName);
     else
         Log::Error(b.defaultName + ": cannot be read; the services run on their built-in defaults");
+    const size_t before = backend.errors.size();
     if (b.overrideText) backend.MergeJson(*b.overrideText, b.overrideName.value_or("--backend"));
+    if (backend.errors.size() > before) overrideError = backend.errors[before];
     if (b.offline) backend.SetOffline();
     return backend;
 }
@@ -139,11 +150,11 @@ PlayResult PlaySession::Run(std::ostream& out) {
         header.device = *device;
         const auto defaultFile = ServiceBackend::DefaultFile(options_.contentDir);
         header.backend.defaultName = defaultFile.string();
-        header.backend.defaultText = ReadText(defaultFile);
+        header.backend.defaultText = ReadText(defaultFile, error);
         if (options_.backend) {
             header.backend.overrideName = options_.backend->string();
-            header.backend.overrideText = ReadText(*options_.backend);
-            if (!header.backend.overrideText) return fail(kExitSetup, "cannot read the backend file " + options_.backend->string());
+            header.backend.overrideText = ReadText(*options_.backend, error);
+            if (!header.backend.overrideText) return fail(kExitSetup, "cannot read the backend file " + error);
         }
         header.backend.offline = options_.offline;
     }
@@ -172,7 +183,9 @@ PlayResult PlaySession::Run(std::ostream& out) {
     setup.contentDir = options_.contentDir;
     setup.device = header.device;
     setup.seed = header.seed;
-    setup.backend = BackendOf(header.backend);
+    std::string backendError;
+    setup.backend = BackendOf(header.backend, backendError);
+    if (!backendError.empty()) return fail(kExitSetup, "the backend file cannot be used: " + backendError);
     setup.scenes = registrar_;
     setup.contracts = &contracts;
     setup.onStoreOpen = [&](PreferencesStore& store, const std::filesystem::path& dataFolder) {
