@@ -36,7 +36,11 @@ the same world state and stored preferences (both hashes end the report).
 
 Exit status: 0 the run completed; 1 bad options or files; 2 content that leaves nothing to
 play; 3 a broken contract (assert); 4 the game loop crashed or a level never ended; 5 a
-replay that did not reproduce its recording.)";
+replay that did not reproduce its recording; 6 the run completed but its progress could not be
+saved (the preferences store could not be opened or written). Problems with the store and the
+backend files always reach standard error and the JSON report ("storageErrors"), whatever
+--quiet says. A data folder is used by one process at a time: a second run on it is refused
+with status 1, naming the process that holds it.)";
 
 void OnFatalSignal(int signal) {
     // Only async-signal-safe calls here.
@@ -143,6 +147,9 @@ int PlayCommand::Run() {
     PlaySession session(o, RegisterGameScenes);
     const PlayResult result = session.Run(std::cout);
     PlaySession::PrintResult(std::cout, result, o);
+    // The log already said these unless --quiet silenced it; lost progress is never silent.
+    if (o.quiet)
+        for (const std::string& line : result.storageErrors) std::cerr << "fieldline play: " << line << "\n";
     if (result.exitCode != kExitOk) {
         std::cerr << "fieldline play: " << result.error << "\n";
         for (const std::string& line : result.firstErrors) std::cerr << "  game error: " << line << "\n";

@@ -225,6 +225,8 @@ PlayResult PlaySession::Run(std::ostream& out) {
         if (autopilot) result.summary.autopilot = autopilot->stats();
         result.events = observer.events();
         result.firstErrors = observer.firstErrors();
+        result.storageErrors = host.prefs().Problems();
+        for (const std::string& e : services.backend().errors) result.storageErrors.push_back(e);
     };
 
     try {
@@ -313,7 +315,11 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.replayVerdict = "the recording has no end line (its run did not finish); nothing to compare";
     }
 
-    if (contracts.count() > 0 && result.exitCode == kExitOk) {
+    if (result.exitCode == kExitOk && (host.prefs().FellBack() || host.prefs().LostWrites())) {
+        result.exitCode = kExitNotSaved;
+        result.error = "the run's progress could not be saved to " + folder->string();
+    }
+    if (contracts.count() > 0 && (result.exitCode == kExitOk || result.exitCode == kExitNotSaved)) {
         result.exitCode = kExitContract;
         result.error = contracts.Summary();
     } else if (contracts.count() > 0) {
@@ -329,6 +335,7 @@ void PlaySession::PrintResult(std::ostream& out, const PlayResult& result, const
         nlohmann::ordered_json doc = {{"events", events}, {"summary", SummaryJson(result.summary)}, {"exitCode", result.exitCode}};
         if (!result.error.empty()) doc["error"] = result.error;
         if (!result.firstErrors.empty()) doc["gameErrors"] = result.firstErrors;
+        doc["storageErrors"] = result.storageErrors;
         out << doc.dump(2) << "\n";
         return;
     }
