@@ -4,8 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace fl::app {
 
@@ -33,7 +35,12 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int cause = errno;
         if (cause == EWOULDBLOCK) {
-            const std::string pid = HolderOf(fd);
+            // The holder may be between its lock and its write: give it a moment to name itself.
+            std::string pid = HolderOf(fd);
+            for (int i = 0; i < 20 && pid.empty(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                pid = HolderOf(fd);
+            }
             error = "data folder " + folder.string() + " is in use by " +
                     (pid.empty() ? std::string("another process") : "process " + pid);
         } else {
