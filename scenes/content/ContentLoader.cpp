@@ -6,6 +6,7 @@
 
 #include "scenes/content/GameContent.h"
 #include "scenes/content/JsonNode.h"
+#include "engine/core/JsonFile.h"
 
 namespace fl::content {
 
@@ -40,15 +41,19 @@ void AddGunErrors(const std::vector<std::string>& lines, const std::string& file
 
 GunDataList LoadGuns(const ContentPaths& paths, const char* name, ContentProblems& problems) {
     const std::string file = std::string("guns/") + name;
-    std::ifstream in(paths.guns() / name, std::ios::binary);
-    if (!in) {
-        problems.Add(file, "", "cannot be read; expected the gun catalogue of this family");
+    std::string why;
+    const JsonLimits limits = JsonLimits::Content();
+    const auto text = ReadBoundedFile(paths.guns() / name, limits.maxBytes, why);
+    if (!text) {
+        problems.Add(file, "", "cannot be read; expected the gun catalogue of this family (" + why + ")");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    if (auto deep = NestingProblem(*text, limits.maxDepth)) {
+        problems.Add(file, "", "refused: " + *deep);
+        return {};
+    }
     std::vector<std::string> errors;
-    GunDataList guns = ParseGunFamily(text.str(), file, &errors);
+    GunDataList guns = ParseGunFamily(*text, file, &errors);
     AddGunErrors(errors, file, problems);
     // The characters' weapon lists are indexed like the catalogue by the stored gun index.
     if (guns.empty()) problems.Add(file, "/guns", "expected at least one valid gun: the player needs a weapon");
