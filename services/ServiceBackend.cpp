@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "services/firebase/DateTime.h"
 
@@ -247,6 +248,13 @@ private:
 }  // namespace
 
 void ServiceBackend::MergeJson(std::string_view text, std::string_view fileName) {
+    // The reader recurses over the document: a hostile depth would overflow the stack.
+    if (auto deep = NestingProblem(text, JsonLimits::Settings().maxDepth)) {
+        std::string message = std::string(fileName) + ": " + *deep + "; nothing taken from the file";
+        Log::Error(message);
+        errors.push_back(std::move(message));
+        return;
+    }
     Json doc;
     try {
         doc = Json::parse(text);
@@ -263,16 +271,15 @@ void ServiceBackend::MergeJson(std::string_view text, std::string_view fileName)
 }
 
 void ServiceBackend::MergeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::string message = file.string() + ": cannot be read; nothing taken from it";
+    std::string why;
+    const auto text = ReadBoundedFile(file, JsonLimits::Settings().maxBytes, why);
+    if (!text) {
+        std::string message = why + "; nothing taken from it";
         Log::Error(message);
         errors.push_back(std::move(message));
         return;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    MergeJson(content.str(), file.string());
+    MergeJson(*text, file.string());
 }
 
 ServiceBackend ServiceBackend::Load(const std::filesystem::path& file) {

@@ -1,10 +1,13 @@
 #include "app/fieldline/PlayCommand.h"
 
 #include <csignal>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <iostream>
 #include <unistd.h>
 
+#include "app/fieldline/OptionChecks.h"
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
 #include "app/host/GameScenes.h"
@@ -33,7 +36,11 @@ the same world state and stored preferences (both hashes end the report).
 
 Exit status: 0 the run completed; 1 bad options or files; 2 content that leaves nothing to
 play; 3 a broken contract (assert); 4 the game loop crashed or a level never ended; 5 a
-replay that did not reproduce its recording.)";
+replay that did not reproduce its recording; 6 the run completed but its progress could not be
+saved (the preferences store could not be opened or written). Problems with the store and the
+backend files always reach standard error and the JSON report ("storageErrors"), whatever
+--quiet says. A data folder is used by one process at a time: a second run on it is refused
+with status 1, naming the process that holds it.)";
 
 void OnFatalSignal(int signal) {
     // Only async-signal-safe calls here.
@@ -48,6 +55,20 @@ void OnFatalSignal(int signal) {
     _exit(kExitCrash);
 }
 
+// A stack overflow leaves no stack to run the handler on: it gets one of its own.
+void InstallCrashHandler() {
+    static std::vector<char> stack(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    stack_t alternate{};
+    alternate.ss_sp = stack.data();
+    alternate.ss_size = stack.size();
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &action, nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<PlayCommand> PlayCommand::Add(CLI::App& app) {
@@ -59,16 +80,19 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->footer(kFooter);
     auto& o = options_;
     command_->add_option("--levels", o.levels, "Levels to play (a lost level counts; the autopilot retries it)")
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
-    command_->add_option("--seed", o.seed, "Seed of the run's random numbers")->capture_default_str();
+    command_->add_option("--seed", o.seed, "Seed of the run's random numbers")
+        ->check(UnsignedNumber())
+        ->capture_default_str();
     auto* dataDir = command_->add_option("--data-dir", dataDir_,
-                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)");
+                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
+                        ->check(NonEmpty());
     command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")->excludes(dataDir);
     command_->add_option("--device", o.device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
     command_->add_option("--backend", backend_, "Service backend file merged over content/backend/services.json")
-        ->check(CLI::ExistingFile);
+        ->check(NonEmpty() & CLI::ExistingFile);
     command_->add_flag("--offline", o.offline, "No internet: every service fetch fails");
     command_->add_option("--speed", speed_, "max (as fast as it runs) or realtime (paced to the wall clock)")
         ->check(CLI::IsMember({"max", "realtime"}))
@@ -88,7 +112,7 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
                              ", else the one installed beside the binary)")
         ->check(CLI::ExistingDirectory);
     command_->add_option("--max-level-seconds", o.maxLevelSeconds, "Stop with an error when a level runs longer")
-        ->check(CLI::PositiveNumber)
+        ->check(FinitePositive())
         ->capture_default_str();
 }
 
@@ -119,10 +143,13 @@ int PlayCommand::Run() {
         return kExitSetup;
     }
     o.contentDir = *content;
-    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(s, OnFatalSignal);
+    InstallCrashHandler();
     PlaySession session(o, RegisterGameScenes);
     const PlayResult result = session.Run(std::cout);
     PlaySession::PrintResult(std::cout, result, o);
+    // The log already said these unless --quiet silenced it; lost progress is never silent.
+    if (o.quiet)
+        for (const std::string& line : result.storageErrors) std::cerr << "fieldline play: " << line << "\n";
     if (result.exitCode != kExitOk) {
         std::cerr << "fieldline play: " << result.error << "\n";
         for (const std::string& line : result.firstErrors) std::cerr << "  game error: " << line << "\n";

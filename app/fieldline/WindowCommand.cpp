@@ -171,12 +171,13 @@ int WindowCommand::Run() {
     header.device = DeviceProfile::FromSpec(device_);
     const auto defaultFile = ServiceBackend::DefaultFile(*content);
     header.backend.defaultName = defaultFile.string();
-    header.backend.defaultText = ReadTextFile(defaultFile);
+    std::string readError;
+    header.backend.defaultText = ReadTextFile(defaultFile, readError);
     if (!backend_.empty()) {
         header.backend.overrideName = backend_;
-        header.backend.overrideText = ReadTextFile(backend_);
+        header.backend.overrideText = ReadTextFile(backend_, readError);
         if (!header.backend.overrideText) {
-            std::cerr << "fieldline window: cannot read the backend file " << backend_ << "\n";
+            std::cerr << "fieldline window: cannot read the backend file " << readError << "\n";
             return kExitSetup;
         }
     }
@@ -189,8 +190,13 @@ int WindowCommand::Run() {
     setup.contentDir = *content;
     setup.device = header.device;
     setup.seed = seed_;
+    std::string backendError;
     setup.backend = MergeBackend(header.backend.defaultText, header.backend.defaultName, header.backend.overrideText,
-                                 header.backend.overrideName.value_or("--backend"), offline_);
+                                 header.backend.overrideName.value_or("--backend"), offline_, backendError);
+    if (!backendError.empty()) {
+        std::cerr << "fieldline window: the backend file cannot be used: " << backendError << "\n";
+        return kExitSetup;
+    }
     if (!fixedStep) setup.clock = std::make_unique<WallClock>();
     setup.contracts = &contracts;
     setup.scenes = RegisterGameScenes;

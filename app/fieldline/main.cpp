@@ -8,8 +8,10 @@
 
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
+#include "app/host/DataFolderLock.h"
 #include "app/fieldline/ValidateCommand.h"
 #include "app/fieldline/PlayCommand.h"
+#include "app/fieldline/OptionChecks.h"
 #include "app/fieldline/WindowCommand.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
@@ -23,8 +25,9 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     std::string device = "mid";
     app.add_option("--data-dir", dataDir, "Folder for preferences, saved records and telemetry (created when missing)")
+        ->check(fl::app::NonEmpty())
         ->capture_default_str();
-    app.add_option("--seed", seed, "Seed of the run's random numbers")->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the run's random numbers")->check(fl::app::UnsignedNumber())->capture_default_str();
     app.add_option("--device", device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
 
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
                              ", else the one installed beside the binary)");
     auto play = fl::app::PlayCommand::Add(app);
     auto window = fl::app::WindowCommand::Add(app);
-    CLI11_PARSE(app, argc, argv);
+    if (auto code = fl::app::ParseCommandLine(app, argc, argv)) return *code;
     if (play->parsed()) return play->Run();
     if (window->parsed()) return window->Run();
 
@@ -47,7 +50,18 @@ int main(int argc, char** argv) {
             std::cerr << "fieldline: " << error << "\n";
             return EXIT_FAILURE;
         }
-        const fl::DeviceProfile profile = fl::DeviceProfile::FromSpec(device);
+        // What info reports must not be changing under another run.
+        const auto lock = fl::app::DataFolderLock::Acquire(*dir, error);
+        if (!lock) {
+            std::cerr << "fieldline: " << error << "\n";
+            return EXIT_FAILURE;
+        }
+        const auto loaded = fl::DeviceProfile::Load(device, error);
+        if (!loaded) {
+            std::cerr << "fieldline: " << error << "\n";
+            return EXIT_FAILURE;
+        }
+        const fl::DeviceProfile& profile = *loaded;
         std::cout << "data folder: " << dir->string() << "\n"
                   << "seed: " << seed << "\n"
                   << "device: " << profile.name << " (" << profile.screenWidth << "x" << profile.screenHeight << ", "

@@ -22,6 +22,7 @@ Host::Host(HostSetup setup) : setup_(std::move(setup)) {
 Host::~Host() {
     world_.reset();
     if (store_) store_->Close();
+    lock_.reset();
 }
 
 ServicesSystem& Host::services() { return world_->GetSystem<ServicesSystem>(); }
@@ -31,6 +32,9 @@ bool Host::Open(std::string& error) {
         error = "the host is already open";
         return false;
     }
+    // Nothing in the folder is opened before it is ours.
+    lock_ = DataFolderLock::Acquire(setup_.dataFolder, error);
+    if (!lock_) return false;
     store_ = PreferencesStore::Open(setup_.dataFolder);
     if (setup_.onStoreOpen) setup_.onStoreOpen(*store_, setup_.dataFolder);
 

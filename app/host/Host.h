@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/host/ContractCounter.h"
+#include "app/host/DataFolderLock.h"
 #include "app/host/InputSource.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Time.h"
@@ -51,12 +52,12 @@ struct HostSetup {
 class Host {
 public:
     explicit Host(HostSetup setup);
-    ~Host();  // the World goes first, then the store closes
+    ~Host();  // the World goes first, then the store closes, then the folder is unlocked
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Opens the stores and builds the World with its services; false with `error` set when the
-    // data folder cannot be used.
+    // Locks the data folder, opens the stores and builds the World with its services; false with
+    // `error` set when the data folder cannot be used or another process holds it.
     bool Open(std::string& error);
     // Builds the objects that survive scene loads and registers the scenes; false with `error`
     // set when the content leaves nothing to play.
@@ -75,6 +76,7 @@ public:
 
 private:
     HostSetup setup_;
+    std::unique_ptr<DataFolderLock> lock_;  // held until the store has closed
     std::shared_ptr<PreferencesStore> store_;
     std::unique_ptr<World> world_;
 };

@@ -1,4 +1,5 @@
 #include "engine/core/AssetCatalog.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/JsonPointer.h"
 
 #include <algorithm>
@@ -126,14 +127,13 @@ int AssetCatalog::LoadJson(std::string_view text, std::string_view source) {
 }
 
 int AssetCatalog::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path.string() + ": cannot read the asset catalogue; no assets loaded");
+    std::string why;
+    const auto text = ReadBoundedFile(path, JsonLimits::Content().maxBytes, why);
+    if (!text) {
+        Log::Error(path.string() + ": cannot read the asset catalogue; no assets loaded (" + why + ")");
         return 0;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return LoadJson(buffer.str(), path.string());
+    return LoadJson(*text, path.string());
 }
 
 AssetCatalog::Entry* AssetCatalog::Lookup(std::string_view name, std::string_view kind) {

@@ -28,6 +28,12 @@ struct DeviceProfile {
     // "low", "mid", "high", or a path to a JSON file of explicit values over the mid phone.
     // Unknown names and bad files log an error naming what and where and give the mid phone.
     static DeviceProfile FromSpec(std::string_view choice);
+    // The same choice, strictly, for a front end that refuses a bad device rather than play
+    // on another: nullopt with `error` naming the file and the field when the file is missing,
+    // not JSON, holds a value of the wrong type or outside its range (RangeProblem).
+    static std::optional<DeviceProfile> Load(std::string_view choice, std::string& error);
+    // The first field outside its sane range ("screenWidth 1 is outside 160..16384"), or empty.
+    std::string RangeProblem() const;
 };
 
 }  // namespace fl

@@ -76,31 +76,38 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::path& folder,
                                                          const Options& options) {
     const std::string inMemory = "; preferences stay in memory for this run and will not be saved";
+    // The run goes on in memory, and says so to whoever runs it.
+    auto fallBack = [](std::string message) {
+        Log::Error(message);
+        auto store = InMemory();
+        store->problems_.push_back(std::move(message));
+        store->fellBack_ = true;
+        return store;
+    };
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder)) {
-        Log::Error("Preferences: cannot use the folder " + folder.string() + ": " +
-                   (ec ? ec.message() : std::string("not a directory")) + inMemory);
-        return InMemory();
+        return fallBack("Preferences: cannot use the folder " + folder.string() + ": " +
+                        (ec ? ec.message() : std::string("not a directory")) + inMemory);
     }
     const std::filesystem::path file = folder / kFileName;
     auto result = PrefsDatabase::Open(file, options.checkpointFrames);
+    std::string setAside;
     if (result.status == PrefsDatabase::OpenStatus::Damaged) {
         std::string moved, moveError;
         if (!MoveAside(file, moved, moveError)) {
-            Log::Error("Preferences: " + file.string() + " is unusable (" + result.error +
-                       ") and cannot be set aside (" + moveError + ")" + inMemory);
-            return InMemory();
+            return fallBack("Preferences: " + file.string() + " is unusable (" + result.error +
+                            ") and cannot be set aside (" + moveError + ")" + inMemory);
         }
-        Log::Error("Preferences: " + file.string() + " is unusable (" + result.error + "); moved it to " + moved +
-                   " and started a fresh store");
+        setAside = "Preferences: " + file.string() + " is unusable (" + result.error + "); moved it to " + moved +
+                   " and started a fresh store";
+        Log::Error(setAside);
         result = PrefsDatabase::Open(file, options.checkpointFrames);
     }
-    if (result.status != PrefsDatabase::OpenStatus::Ok) {
-        Log::Error("Preferences: cannot use " + file.string() + " (" + result.error + ")" + inMemory);
-        return InMemory();
-    }
+    if (result.status != PrefsDatabase::OpenStatus::Ok)
+        return fallBack("Preferences: cannot use " + file.string() + " (" + result.error + ")" + inMemory);
     auto store = InMemory();
+    if (!setAside.empty()) store->problems_.push_back(std::move(setAside));
     store->database_ = std::move(result.database);
     store->file_ = file;
     for (auto& [key, value] : result.rows) store->values_.insert_or_assign(std::move(key), std::move(value));
@@ -115,19 +122,29 @@ const PrefValue* PreferencesStore::Find(std::string_view key) const {
 int PreferencesStore::GetInt(std::string_view key, int def) const {
     const PrefValue* value = Find(key);
     const int* i = value ? std::get_if<int>(value) : nullptr;
+    if (value && !i) WarnWrongType(key, "an int");
     return i ? *i : def;
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float def) const {
     const PrefValue* value = Find(key);
     const float* f = value ? std::get_if<float>(value) : nullptr;
+    if (value && !f) WarnWrongType(key, "a float");
     return f ? *f : def;
 }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view def) const {
     const PrefValue* value = Find(key);
     const std::string* s = value ? std::get_if<std::string>(value) : nullptr;
+    if (value && !s) WarnWrongType(key, "a string");
     return s ? *s : std::string(def);
+}
+
+void PreferencesStore::WarnWrongType(std::string_view key, const char* wanted) const {
+    // Once per key: a game reads its keys every frame.
+    if (!wrongTypeWarned_.insert(std::string(key)).second) return;
+    Log::Warning("Preferences: key '" + Printable(key) + "' holds " + Render(*Find(key)) + ", read as " + wanted +
+                 "; the caller's default is used");
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
@@ -151,9 +168,12 @@ void PreferencesStore::Set(std::string_view key, PrefValue value) {
     }
     if (database_) {
         std::string error;
-        if (!database_->Put(key, value, error))
-            Log::Error("Preferences: " + error + " key '" + Printable(key) + "' to " + file_.string() +
-                       "; the value holds for this run only");
+        if (!database_->Put(key, value, error)) {
+            NoteUnsaved("Preferences: " + error + " key '" + Printable(key) + "' to " + file_.string() +
+                        "; the value holds for this run only");
+        }
+    } else if (fellBack_) {
+        ++unsavedWrites_;
     } else if (closed_) {
         Log::Error("Preferences: key '" + Printable(key) + "' written after the store was closed; it will not be saved");
     }
@@ -161,6 +181,13 @@ void PreferencesStore::Set(std::string_view key, PrefValue value) {
         it->second = std::move(value);
     else
         values_.emplace(std::string(key), std::move(value));
+}
+
+void PreferencesStore::NoteUnsaved(std::string message) {
+    Log::Error(message);
+    ++unsavedWrites_;
+    // The first few say what went wrong; a failing disk would repeat the same for every write.
+    if (problems_.size() < kMaxProblems) problems_.push_back(std::move(message));
 }
 
 void PreferencesStore::Checkpoint() {

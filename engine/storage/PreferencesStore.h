@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-    // Absent keys, keys holding another type and refused keys read as `def`.
+    // Absent keys, keys holding another type and refused keys read as `def`; a key read as
+    // another type than it holds is logged as a warning, once per key.
     int GetInt(std::string_view key, int def = 0) const;
     float GetFloat(std::string_view key, float def = 0.f) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
@@ -67,6 +69,15 @@ public:
 
     // False when the store runs in memory (by choice or after a failure) or was closed.
     bool IsPersistent() const { return database_ != nullptr; }
+    // What went wrong with the file (could not be opened, set aside, a write that failed), as
+    // logged: a front end shows these whatever its verbosity.
+    const std::vector<std::string>& Problems() const { return problems_; }
+    // True when a value was written that did not reach the file (the store fell back to memory,
+    // or a write failed): the progress of the run is not saved.
+    bool LostWrites() const { return unsavedWrites_ > 0; }
+    // True when the file could not be used at all and the store runs in memory.
+    bool FellBack() const { return fellBack_; }
+
     // The database file; empty in memory.
     std::filesystem::path File() const { return file_; }
     // Background checkpoints completed so far (diagnostics, benchmarks).
@@ -78,13 +89,20 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
+    static constexpr size_t kMaxProblems = 8;
     const PrefValue* Find(std::string_view key) const;
+    void WarnWrongType(std::string_view key, const char* wanted) const;
+    void NoteUnsaved(std::string message);
     void Set(std::string_view key, PrefValue value);
 
     std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> values_;
     std::unique_ptr<PrefsDatabase> database_;
     std::filesystem::path file_;
     bool closed_ = false;
+    bool fellBack_ = false;
+    int unsavedWrites_ = 0;
+    std::vector<std::string> problems_;
+    mutable std::unordered_set<std::string> wrongTypeWarned_;
 };
 
 }  // namespace fl

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/monetization/MW_Extensions.h"
@@ -64,14 +65,13 @@ ga::GameAnalyticsSettings GameAnalyticsManager::SettingsFromJson(std::string_vie
 }
 
 ga::GameAnalyticsSettings GameAnalyticsManager::LoadSettings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path.string() + ": cannot be read; GameAnalytics starts without keys");
+    std::string why;
+    const auto text = ReadBoundedFile(path, JsonLimits::Settings().maxBytes, why);
+    if (!text) {
+        Log::Error(path.string() + ": cannot be read; GameAnalytics starts without keys (" + why + ")");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return SettingsFromJson(text.str(), path.string());
+    return SettingsFromJson(*text, path.string());
 }
 
 }  // namespace fl

@@ -1,4 +1,5 @@
 #include "game/monetization/AdsSetting.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/JsonPointer.h"
 
 #include <cmath>
@@ -181,14 +182,13 @@ AdsSetting AdsSetting::FromJson(std::string_view text, std::string_view source) 
 }
 
 AdsSetting AdsSetting::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(path.string() + ": cannot be read; every ads setting keeps its default");
+    std::string why;
+    const auto text = ReadBoundedFile(path, JsonLimits::Settings().maxBytes, why);
+    if (!text) {
+        Log::Error(path.string() + ": cannot be read; every ads setting keeps its default (" + why + ")");
         return AdsSetting{};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), path.string());
+    return FromJson(*text, path.string());
 }
 
 }  // namespace fl::MirelowMonetization::AdsManagement

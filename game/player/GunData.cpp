@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace fl {
@@ -198,16 +199,15 @@ GunDataList ParseGunFamily(std::string_view text, std::string_view source, std::
 }
 
 GunDataList LoadGunFamily(const std::filesystem::path& file, std::vector<std::string>* errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const auto text = ReadBoundedFile(file, JsonLimits::Content().maxBytes, why);
+    if (!text) {
         std::string line = file.string() + ": cannot be read";
         Log::Error(line);
         if (errors) errors->push_back(line);
         return {};
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseGunFamily(buffer.str(), file.string(), errors);
+    return ParseGunFamily(*text, file.string(), errors);
 }
 
 GunCatalog LoadGunCatalog(const std::filesystem::path& folder) {

@@ -1,6 +1,9 @@
 // content/chapters.json: the chapters in order, each with the ChapterData the menu shows and
 // its levels in play order; every level entry names its level file, so the director's
 // catalogue and the chapter's levelDetails always describe the same levels.
+#include <algorithm>
+#include <filesystem>
+
 #include "scenes/content/AssetRefs.h"
 #include "scenes/content/DesignReader.h"
 #include "scenes/content/GameContent.h"
@@ -25,6 +28,12 @@ std::vector<ChapterContent> ParseChapters(const nlohmann::json& doc, const std::
             std::string levelFile;
             if (!l.Read("file", levelFile, true) || levelFile.empty()) {
                 if (l.Has("file")) l.Problem("file", "expected the level file, relative to the content folder");
+                return;
+            }
+            // Level files live in the content folder: no absolute path, no way out of it.
+            const std::filesystem::path asPath(levelFile);
+            if (asPath.is_absolute() || std::find(asPath.begin(), asPath.end(), "..") != asPath.end()) {
+                l.Problem("file", "expected a path relative to the content folder, without \"..\"");
                 return;
             }
             LevelDetails details;

@@ -1,14 +1,27 @@
 // Loads every content file of the gameplay scene, in dependency order: assets (names only),
 // archetypes, the scene's settings, guns, then the chapters and each of their level files.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "scenes/content/GameContent.h"
 #include "scenes/content/JsonNode.h"
+#include "engine/core/JsonFile.h"
 
 namespace fl::content {
 
 namespace {
+
+// A level path that is lexically inside the folder may still leave it through a symlink.
+bool InsideContent(const ContentPaths& paths, const std::string& file) {
+    std::error_code ec;
+    const auto root = std::filesystem::weakly_canonical(paths.root, ec);
+    if (ec) return false;
+    const auto target = std::filesystem::weakly_canonical(paths.File(file), ec);
+    if (ec) return false;
+    const auto rel = target.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
 
 // The gun loader reports "file#/pointer: what" lines (already logged); they become problems.
 void AddGunErrors(const std::vector<std::string>& lines, const std::string& file, ContentProblems& problems) {
@@ -28,15 +41,19 @@ void AddGunErrors(const std::vector<std::string>& lines, const std::string& file
 
 GunDataList LoadGuns(const ContentPaths& paths, const char* name, ContentProblems& problems) {
     const std::string file = std::string("guns/") + name;
-    std::ifstream in(paths.guns() / name, std::ios::binary);
-    if (!in) {
-        problems.Add(file, "", "cannot be read; expected the gun catalogue of this family");
+    std::string why;
+    const JsonLimits limits = JsonLimits::Content();
+    const auto text = ReadBoundedFile(paths.guns() / name, limits.maxBytes, why);
+    if (!text) {
+        problems.Add(file, "", "cannot be read; expected the gun catalogue of this family (" + why + ")");
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    if (auto deep = NestingProblem(*text, limits.maxDepth)) {
+        problems.Add(file, "", "refused: " + *deep);
+        return {};
+    }
     std::vector<std::string> errors;
-    GunDataList guns = ParseGunFamily(text.str(), file, &errors);
+    GunDataList guns = ParseGunFamily(*text, file, &errors);
     AddGunErrors(errors, file, problems);
     // The characters' weapon lists are indexed like the catalogue by the stored gun index.
     if (guns.empty()) problems.Add(file, "/guns", "expected at least one valid gun: the player needs a weapon");
@@ -68,7 +85,10 @@ GameContent LoadContent(const ContentPaths& paths) {
             std::vector<LevelDetails> details;
             for (size_t l = 0; l < chapter.levelFiles.size(); ++l) {
                 const std::string& file = chapter.levelFiles[l];
-                auto doc = ParseJsonFile(paths.File(file).string(), file, problems);
+                auto doc = InsideContent(paths, file) ? ParseJsonFile(paths.File(file).string(), file, problems)
+                                                      : std::nullopt;
+                if (!doc && !InsideContent(paths, file))
+                    problems.Add(file, "", "refused: it resolves to a file outside the content folder");
                 std::unique_ptr<LevelData> level =
                     doc ? ParseLevel(*doc, file, content.archetypes, content.assets, problems) : nullptr;
                 const std::string entry = "/chapters/" + std::to_string(c) + "/levels/" + std::to_string(l);

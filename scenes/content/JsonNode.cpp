@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/JsonFile.h"
 
 
 namespace fl::content {
@@ -206,20 +209,29 @@ void JsonNode::Finish() {
 }
 
 std::optional<json> ParseJsonFile(const std::string& path, const std::string& shownName, ContentProblems& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         problems.Add(shownName, "", "cannot be read; expected a JSON file at " + path);
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    json doc = json::parse(buffer.str(), nullptr, false);
+    // Bounded: a FIFO, a device or a huge file in the content is refused, not read.
+    std::string error;
+    const JsonLimits limits = JsonLimits::Content();
+    const auto text = ReadBoundedFile(path, limits.maxBytes, error);
+    if (!text) {
+        problems.Add(shownName, "", error);
+        return std::nullopt;
+    }
+    if (auto deep = NestingProblem(*text, limits.maxDepth)) {
+        problems.Add(shownName, "", "refused: " + *deep);
+        return std::nullopt;
+    }
+    json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         // Parse again with exceptions on, only to say where it broke.
         std::string where = "not valid JSON";
         try {
-            json again = json::parse(buffer.str());
-            where = "not valid JSON";
+            json again = json::parse(*text);
         } catch (const json::exception& e) {  // parse errors, and numbers out of range
             where = std::string("not valid JSON (") + e.what() + ")";
         }

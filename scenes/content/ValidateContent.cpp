@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/monetization/AdsSetting.h"
@@ -40,14 +41,10 @@ void AddLogged(const LogCapture& log, const std::string& source, ContentProblems
 
 std::optional<std::string> ReadText(const std::filesystem::path& file, const std::string& shown,
                                     ContentProblems& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.Add(shown, "", "cannot be read; expected a JSON file at " + file.string());
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string error;
+    auto text = ReadBoundedFile(file, JsonLimits::Settings().maxBytes, error);
+    if (!text) problems.Add(shown, "", "cannot be read: " + error);
+    return text;
 }
 
 // The services' backend and the settings assets, read as a run reads them.

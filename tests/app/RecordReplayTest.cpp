@@ -145,6 +145,7 @@ TEST(RecordingReadTest, ABadFileIsNamedWithItsLineAndWhatWasWrong) {
         {"fieldline-recording 1\n" + header + "event 5 touch_down 0 1 2\nevent 4 touch_up 0 1 2\n", ":4: events out of frame order"},
         {"fieldline-recording 1\n" + header + "frames 12\n", ":3: unknown record 'frames'"},
         {"fieldline-recording 1\n", "no header line"},
+        {"fieldline-recording 1\nheader " + std::string(100000, '[') + "\n", ":2: bad header: nested deeper than 64"},
     };
     for (const Case& c : cases) {
         {

@@ -142,5 +142,21 @@ TEST_F(RunFailureTest, FilesThatCannotBeReadAreNamed) {
     EXPECT_THAT(r.error, HasSubstr("cannot use data folder"));
 }
 
+TEST_F(RunFailureTest, ARunWhoseProgressCannotBeSavedSaysSoWhateverTheVerbosity) {
+    std::filesystem::create_directories(*options.dataDir / "prefs.sqlite3-wal");  // the store cannot open
+    options.levels = 1;
+    options.json = true;
+    const app::PlayResult r = Play(ArenaScenes(DefaultArena()));
+    EXPECT_EQ(r.exitCode, app::kExitNotSaved);
+    EXPECT_THAT(r.error, HasSubstr("progress could not be saved to " + options.dataDir->string()));
+    ASSERT_FALSE(r.storageErrors.empty());
+    EXPECT_THAT(r.storageErrors[0], HasSubstr("will not be saved"));
+    std::ostringstream report;
+    app::PlaySession::PrintResult(report, r, options);
+    const auto doc = nlohmann::json::parse(report.str());
+    EXPECT_EQ(doc.at("exitCode"), app::kExitNotSaved);
+    EXPECT_THAT(doc.at("storageErrors")[0].get<std::string>(), HasSubstr("will not be saved"));
+}
+
 }  // namespace
 }  // namespace fl::app_test

@@ -15,6 +15,7 @@
 #include "app/fieldline/play/StateDigest.h"
 #include "engine/core/ApplicationState.h"
 #include "engine/core/Assert.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -42,8 +43,12 @@ std::optional<std::filesystem::path> MakeTempFolder(const std::string& prefix, s
     return std::filesystem::path(pattern);
 }
 
-// The data files directly in the folder (not the preferences database, the telemetry folder
-// or temporaries, whose names SafeName refuses).
+// A data file the game writes is a small record; anything larger is not one of them (a stray
+// file in the folder) and is left out of the recording rather than read into memory.
+constexpr std::uintmax_t kMaxRecordedDataFile = 1 << 20;
+
+// The data files directly in the folder (not the preferences database, the telemetry folder,
+// the lock or temporaries, whose names SafeName refuses).
 std::map<std::string, std::string> ReadDataFiles(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     DataFiles data(folder);
@@ -52,13 +57,19 @@ std::map<std::string, std::string> ReadDataFiles(const std::filesystem::path& fo
         if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
         if (name.rfind(PreferencesStore::kFileName, 0) == 0 || !DataFiles::SafeName(name)) continue;
+        if (const auto size = entry.file_size(ec); ec || size > kMaxRecordedDataFile) {
+            Log::Warning("recording: " + entry.path().string() + " is not a data file of the game (over " +
+                         std::to_string(kMaxRecordedDataFile) + " bytes); it is not recorded");
+            continue;
+        }
         if (auto content = data.Read(name)) files[name] = *content;
     }
     return files;
 }
 
-ServiceBackend BackendOf(const RecordedBackend& b) {
-    return MergeBackend(b.defaultText, b.defaultName, b.overrideText, b.overrideName.value_or("--backend"), b.offline);
+ServiceBackend BackendOf(const RecordedBackend& b, std::string& overrideError) {
+    return MergeBackend(b.defaultText, b.defaultName, b.overrideText, b.overrideName.value_or("--backend"), b.offline,
+                        overrideError);
 }
 
 std::map<std::string, ServiceCounts> CountServices(const TelemetryRecorder& telemetry) {
@@ -120,14 +131,16 @@ PlayResult PlaySession::Run(std::ostream& out) {
         header.seed = options_.seed;
         header.levels = options_.levels;
         header.skill = options_.skill.name;
-        header.device = DeviceProfile::FromSpec(options_.device);
+        auto device = DeviceProfile::Load(options_.device, error);
+        if (!device) return fail(kExitSetup, error);
+        header.device = *device;
         const auto defaultFile = ServiceBackend::DefaultFile(options_.contentDir);
         header.backend.defaultName = defaultFile.string();
-        header.backend.defaultText = ReadTextFile(defaultFile);
+        header.backend.defaultText = ReadTextFile(defaultFile, error);
         if (options_.backend) {
             header.backend.overrideName = options_.backend->string();
-            header.backend.overrideText = ReadTextFile(*options_.backend);
-            if (!header.backend.overrideText) return fail(kExitSetup, "cannot read the backend file " + options_.backend->string());
+            header.backend.overrideText = ReadTextFile(*options_.backend, error);
+            if (!header.backend.overrideText) return fail(kExitSetup, "cannot read the backend file " + error);
         }
         header.backend.offline = options_.offline;
     }
@@ -156,7 +169,9 @@ PlayResult PlaySession::Run(std::ostream& out) {
     setup.contentDir = options_.contentDir;
     setup.device = header.device;
     setup.seed = header.seed;
-    setup.backend = BackendOf(header.backend);
+    std::string backendError;
+    setup.backend = BackendOf(header.backend, backendError);
+    if (!backendError.empty()) return fail(kExitSetup, "the backend file cannot be used: " + backendError);
     setup.scenes = registrar_;
     setup.contracts = &contracts;
     setup.onStoreOpen = [&](PreferencesStore& store, const std::filesystem::path& dataFolder) {
@@ -196,6 +211,8 @@ PlayResult PlaySession::Run(std::ostream& out) {
         if (autopilot) result.summary.autopilot = autopilot->stats();
         result.events = observer.events();
         result.firstErrors = observer.firstErrors();
+        result.storageErrors = host.prefs().Problems();
+        for (const std::string& e : services.backend().errors) result.storageErrors.push_back(e);
     };
 
     try {
@@ -284,7 +301,11 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.replayVerdict = "the recording has no end line (its run did not finish); nothing to compare";
     }
 
-    if (contracts.count() > 0 && result.exitCode == kExitOk) {
+    if (result.exitCode == kExitOk && (host.prefs().FellBack() || host.prefs().LostWrites())) {
+        result.exitCode = kExitNotSaved;
+        result.error = "the run's progress could not be saved to " + folder->string();
+    }
+    if (contracts.count() > 0 && (result.exitCode == kExitOk || result.exitCode == kExitNotSaved)) {
         result.exitCode = kExitContract;
         result.error = contracts.Summary();
     } else if (contracts.count() > 0) {
@@ -300,6 +321,7 @@ void PlaySession::PrintResult(std::ostream& out, const PlayResult& result, const
         nlohmann::ordered_json doc = {{"events", events}, {"summary", SummaryJson(result.summary)}, {"exitCode", result.exitCode}};
         if (!result.error.empty()) doc["error"] = result.error;
         if (!result.firstErrors.empty()) doc["gameErrors"] = result.firstErrors;
+        doc["storageErrors"] = result.storageErrors;
         out << doc.dump(2) << "\n";
         return;
     }

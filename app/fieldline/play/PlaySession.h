@@ -32,6 +32,7 @@ enum ExitCode : int {
     kExitContract = 3,         // a programmer's contract was broken
     kExitCrash = 4,            // the game loop threw, or a level never ended
     kExitReplayMismatch = 5,   // a replay ended in another state than its recording
+    kExitNotSaved = 6,         // the run completed but its progress could not be saved
 };
 
 struct PlayResult {
@@ -40,6 +41,9 @@ struct PlayResult {
     RunSummary summary;
     std::vector<RunEvent> events;
     std::vector<std::string> firstErrors;  // the game's first logged errors
+    // Problems of the preferences store and the service backend files: shown whatever the
+    // verbosity, since a run that loses progress must not look like one that kept it.
+    std::vector<std::string> storageErrors;
 };
 
 class PlaySession {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/storage/PreferencesStore.h"
 
 namespace fl::app {
@@ -100,6 +101,14 @@ void RecordingWriter::End(int64_t frame, const std::string& worldHash, const std
 }
 
 std::optional<Recording> Recording::Read(const std::filesystem::path& file, std::string& error) {
+    // A FIFO would hang the read and a device never end it; a recording is a regular file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) ||
+        std::filesystem::file_size(file, ec) > JsonLimits::Recording().maxBytes || ec) {
+        error = "cannot read the recording " + file.string() + ": not a regular file of at most " +
+                std::to_string(JsonLimits::Recording().maxBytes) + " bytes";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the recording " + file.string();
@@ -124,6 +133,8 @@ std::optional<Recording> Recording::Read(const std::filesystem::path& file, std:
         const auto space = line.find(' ');
         const std::string tag = line.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+        if (tag == "header" || tag == "end")
+            if (auto deep = NestingProblem(rest, JsonLimits::Recording().maxDepth)) return fail("bad " + tag + ": " + *deep);
         if (tag == "header") {
             try {
                 const auto j = nlohmann::json::parse(rest);

@@ -37,10 +37,11 @@ uint64_t FolderHash(const std::filesystem::path& folder) {
     uint64_t hash = Fnv1a("folder");
     for (const auto& file : files) {
         hash = Fnv1a(std::filesystem::relative(file, folder, ec).generic_string(), hash);
+        // Streamed: the folder may hold files of any size.
         std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        hash = Fnv1a(bytes.str(), hash);
+        char chunk[64 * 1024];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            hash = Fnv1a(std::string_view(chunk, static_cast<size_t>(in.gcount())), hash);
     }
     return hash;
 }

@@ -97,6 +97,21 @@ TEST_F(HostTest, ProgressGoesToTheDataFolderAndOutlivesTheHost) {
     EXPECT_EQ(store->GetInt("CurrentLevel", 0), 4);
 }
 
+TEST_F(HostTest, ASecondHostOnTheFolderIsRefusedUntilTheFirstCloses) {
+    std::string error;
+    {
+        Host first(MakeSetup());
+        ASSERT_TRUE(first.Open(error)) << error;
+        PlayerPrefs::SetInt("Coins", 10);
+        Host second(MakeSetup());
+        EXPECT_FALSE(second.Open(error));
+        EXPECT_EQ(error, "data folder " + folder.string() + " is in use by process " + std::to_string(getpid()));
+    }
+    Host third(MakeSetup());
+    ASSERT_TRUE(third.Open(error)) << error;
+    EXPECT_EQ(third.prefs().GetInt("Coins", 0), 10);
+}
+
 TEST_F(HostTest, ContentThatRegistersNoSceneLeavesNothingToPlay) {
     HostSetup s = MakeSetup();
     s.scenes = [](World&, const ContentPaths&, std::string&) { return true; };
