@@ -188,6 +188,7 @@ int WindowCommand::Run() {
     HostSetup setup;
     setup.dataFolder = *folder;
     setup.contentDir = *content;
+    setup.cacheDir = DefaultCacheDir();
     setup.device = header.device;
     setup.seed = seed_;
     std::string backendError;

@@ -3,6 +3,8 @@
 #include "app/host/GameScenes.h"
 #include "engine/core/ApplicationState.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshCache.h"
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PreferencesStore.h"
 #include "engine/storage/PrefsCheckpoints.h"
@@ -51,6 +53,8 @@ bool Host::Open(std::string& error) {
     services.SetSeed(setup_.seed);
     if (setup_.telemetryFile) services.telemetry().OpenFile(setup_.dataFolder);
     world_->GetSystem<PrefsCheckpoints>();
+    if (!setup_.cacheDir.empty())
+        world_->GetSystem<NavMeshSystem>().SetCache(std::make_shared<NavMeshCache>(setup_.cacheDir / "navmesh"));
     return true;
 }
 

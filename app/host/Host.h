@@ -34,6 +34,7 @@ using SceneRegistrar = std::function<bool(World&, const ContentPaths&, std::stri
 struct HostSetup {
     std::filesystem::path dataFolder;  // an existing folder (PrepareDataDir)
     std::filesystem::path contentDir;  // FindContent
+    std::filesystem::path cacheDir;    // baked navmeshes are kept here (DefaultCacheDir); empty: none
     DeviceProfile device = DeviceProfile::Mid();
     uint64_t seed = 1;
     ServiceBackend backend;

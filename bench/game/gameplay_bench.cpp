@@ -8,11 +8,13 @@
 // reset at its start, but pages the allocator keeps from earlier benchmarks stay resident.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "bench/game/BenchSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/EnemyAI.h"
@@ -35,7 +38,9 @@ namespace {
 using fl::bench::GameplayWorld;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Reports the first logged errors, which would mean the scene did not play as described.
 void ReportErrors(const fl::LogCapture& log, benchmark::State& state) {
@@ -76,8 +81,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     }
     // Steady: everyone has reached cover and the fight has settled into its rhythm (visible
     // bullets in flight, impacts, the damage indicator).
-    if (options.keepShooting &&
-        !run.StepUntil([&] { return run.ShootingEnemies() == options.enemies; }, 20)) {
+    if (options.keepShooting && !run.StepUntil([&] { return run.ShootingEnemies() == options.enemies; }, 20)) {
         state.SkipWithError("not every soldier started shooting");
         return;
     }
@@ -104,7 +108,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         aimingFrames += run.Aiming();
     }
     const uint64_t allocs = fl::bench::AllocationCount() - allocsBefore;
-    const double rssGrowthMb = (static_cast<double>(fl::bench::StatusKb("VmRSS")) - static_cast<double>(rssBefore)) / 1024.0;
+    const double rssGrowthMb =
+        (static_cast<double>(fl::bench::StatusKb("VmRSS")) - static_cast<double>(rssBefore)) / 1024.0;
     const double frames = static_cast<double>(micros.size());
     const fl::bench::Summary s = fl::bench::Summarise(micros);
     state.counters["median_us"] = s.median;
@@ -129,8 +134,13 @@ void BM_BusiestFrame(benchmark::State& state) {
     state.counters["framesOver500us"] = slow;
     ReportErrors(log, state);
 }
-BENCHMARK(BM_BusiestFrame)->ArgName("keepShooting")->Arg(1)->Arg(0)->Iterations(1200)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFrame)
+    ->ArgName("keepShooting")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------------------------ loading
 
@@ -140,7 +150,8 @@ int ContentLevelCount(const fl::content::GameContent& content) {
 
 std::shared_ptr<const fl::content::GameContent> ShippedContent(double* loadMs = nullptr) {
     const auto start = Clock::now();
-    auto content = std::make_shared<const fl::content::GameContent>(fl::content::LoadContent(fl::bench::ShippedContent()));
+    auto content =
+        std::make_shared<const fl::content::GameContent>(fl::content::LoadContent(fl::bench::ShippedContent()));
     if (loadMs) *loadMs = Seconds(start, Clock::now()) * 1e3;
     return content;
 }
@@ -176,10 +187,16 @@ LoadParts MeasureParts(const std::shared_ptr<const fl::content::GameContent>& co
 // start-up (arg 0), or in a World that has the previous level loaded, as a retry or the next
 // level does (arg 1: the teardown of the old scene is part of the load). The time of an
 // iteration is the sum over the levels; the counters are each level's median and the worst,
-// broken down for the worst level.
+// broken down for the worst level. navCache 1: the baked navmeshes come from a cache filled
+// by an untimed pass first, as every run after the first on a machine does.
 void BM_LoadGameplayScene(benchmark::State& state) {
     fl::Log::SetConsoleEnabled(false);
     const bool warm = state.range(0) != 0;
+    const bool navCache = state.range(1) != 0;
+    const std::filesystem::path cacheDir =
+        std::filesystem::temp_directory_path() / ("fieldline-bench-navcache-" + std::to_string(::getpid()));
+    std::shared_ptr<const fl::NavMeshCache> cache;
+    if (navCache) cache = std::make_shared<fl::NavMeshCache>(cacheDir);
     double contentMs = 0;
     const auto content = ShippedContent(&contentMs);
     const int levels = ContentLevelCount(*content);
@@ -191,11 +208,24 @@ void BM_LoadGameplayScene(benchmark::State& state) {
     std::vector<std::vector<double>> ms(static_cast<size_t>(levels));
     std::unique_ptr<GameplayWorld> shared;
     if (warm) shared = std::make_unique<GameplayWorld>(content, 0, levels - 1);
+    if (shared && cache) shared->world.GetSystem<fl::NavMeshSystem>().SetCache(cache);
+    if (cache) {
+        GameplayWorld fill(content);
+        fill.world.GetSystem<fl::NavMeshSystem>().SetCache(cache);
+        for (int level = 0; level < levels; ++level) {
+            fl::GlobalValue::CurrentChapter(0);
+            fl::GlobalValue::CurrentLevel(level);
+            fill.world.scenes().LoadNow(fl::kGameplaySceneName);
+        }
+    }
     for (auto _ : state) {
         double seconds = 0;
         for (int level = 0; level < levels; ++level) {
             std::unique_ptr<GameplayWorld> fresh;
-            if (!warm) fresh = std::make_unique<GameplayWorld>(content);
+            if (!warm) {
+                fresh = std::make_unique<GameplayWorld>(content);
+                if (cache) fresh->world.GetSystem<fl::NavMeshSystem>().SetCache(cache);
+            }
             GameplayWorld& run = warm ? *shared : *fresh;
             fl::GlobalValue::CurrentChapter(0);
             fl::GlobalValue::CurrentLevel(level);
@@ -236,9 +266,18 @@ void BM_LoadGameplayScene(benchmark::State& state) {
         state.counters["worstBake_ms"] = fl::bench::Summarise(bake).median;
     }
     ReportErrors(log, state);
+    std::error_code ec;
+    std::filesystem::remove_all(cacheDir, ec);
 }
-BENCHMARK(BM_LoadGameplayScene)->ArgName("warm")->Arg(0)->Arg(1)->Iterations(20)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameplayScene)
+    ->ArgNames({"warm", "navCache"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------------ peak memory
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshSource.h"
 
 namespace fl {
@@ -44,9 +46,7 @@ void ToArray(const Vector3& v, float* p) {
 
 std::string AgentName(const NavMeshAgent& agent) { return "NavMeshAgent on '" + std::string(agent.GetName()) + "'"; }
 
-void Mix(uint64_t& hash, uint64_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
-}
+void Mix(uint64_t& hash, uint64_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); }
 
 uint64_t Bits(float f) {
     uint32_t u;
@@ -125,6 +125,23 @@ void NavMeshSystem::Clear() {
     }
 }
 
+NavMeshBuildResult NavMeshSystem::Build(const std::vector<NavBox>& boxes) {
+    lastFromCache_ = false;
+    if (!cache_) return BuildNavMeshTile(boxes, settings_);
+    std::string why;
+    if (std::optional<NavMeshBuildResult> cached = cache_->Load(boxes, settings_, why)) {
+        lastFromCache_ = true;
+        return std::move(*cached);
+    }
+    if (!why.empty()) Log::Warning("navmesh cache: " + why + "; baking afresh");
+    NavMeshBuildResult result = BuildNavMeshTile(boxes, settings_);
+    if (result.error.empty() && !cache_->Store(boxes, settings_, result, why) && !cacheWriteWarned_) {
+        cacheWriteWarned_ = true;
+        Log::Warning("navmesh cache: " + why + "; bakes are not kept");
+    }
+    return result;
+}
+
 bool NavMeshSystem::Bake() {
     // Where every agent stands and where it was going, to put it back on the new mesh.
     struct Resume {
@@ -165,8 +182,7 @@ bool NavMeshSystem::Bake() {
             Log::Error(where + ": its box is not at a finite place (centre " + Text(box.center) + "); skipped", source);
             continue;
         }
-        const float volume =
-            std::abs(Vector3::Dot(box.halfAxes[0], Vector3::Cross(box.halfAxes[1], box.halfAxes[2])));
+        const float volume = std::abs(Vector3::Dot(box.halfAxes[0], Vector3::Cross(box.halfAxes[1], box.halfAxes[2])));
         if (!(volume > 1e-9f)) {
             Log::Error(where + ": its transform's scale flattens the box to nothing; skipped", source);
             continue;
@@ -179,7 +195,7 @@ bool NavMeshSystem::Bake() {
     if (walkable == 0) {
         Log::Warning("navmesh: the scene has no walkable NavMeshSource; no navmesh was baked and agents find no path");
     } else {
-        NavMeshBuildResult result = BuildNavMeshTile(boxes, settings_);
+        NavMeshBuildResult result = Build(boxes);
         if (!result.error.empty()) {
             Log::Error("navmesh: bake of " + std::to_string(boxes.size()) + " sources failed: " + result.error +
                        "; agents find no path");
@@ -204,8 +220,9 @@ bool NavMeshSystem::Bake() {
                 std::string note;
                 if (result.cellSize != settings_.cellSize)
                     note = " (cell size raised to " + FormatNumber(result.cellSize) + " m for the level's size)";
-                Log::Info("navmesh: baked " + std::to_string(result.polygons) + " polygons from " +
-                          std::to_string(boxes.size()) + " sources" + note);
+                Log::Info(std::string(lastFromCache_ ? "navmesh: loaded " : "navmesh: baked ") +
+                          std::to_string(result.polygons) + " polygons from " + std::to_string(boxes.size()) +
+                          " sources" + note + (lastFromCache_ ? " from the cache" : ""));
             }
         }
     }
@@ -306,8 +323,9 @@ bool NavMeshSystem::PlanPath(NavMeshAgent& agent, const Vector3& target, bool lo
     }
     if (!hasNavMesh() || !agent.onMesh_) {
         if (logFailure && !agent.warnedOffMesh_)
-            Log::Warning(AgentName(agent) + (hasNavMesh() ? ": SetDestination while the agent is not on the navmesh"
-                                                          : ": SetDestination with no navmesh in the scene") +
+            Log::Warning(AgentName(agent) +
+                             (hasNavMesh() ? ": SetDestination while the agent is not on the navmesh"
+                                           : ": SetDestination with no navmesh in the scene") +
                              "; no path",
                          &agent);
         agent.warnedOffMesh_ = true;
@@ -349,15 +367,17 @@ bool NavMeshSystem::PlanPath(NavMeshAgent& agent, const Vector3& target, bool lo
 }
 
 void NavMeshSystem::RefreshCorners(NavMeshAgent& agent, AgentSlot& slot) {
-    const int n = slot.corridor.findCorners(slot.corners, slot.cornerFlags, slot.cornerPolys, kMaxCorners,
-                                            impl_->query, &impl_->filter);
+    const int n = slot.corridor.findCorners(slot.corners, slot.cornerFlags, slot.cornerPolys, kMaxCorners, impl_->query,
+                                            &impl_->filter);
     slot.cornerCount = n;
     if (n == 0) return;
     // Past the kept corners the rest is at least a straight line to the goal.
     float rest = 0;
-    if (!(slot.cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) rest = dtVdist(&slot.corners[(n - 1) * 3], slot.corridor.getTarget());
+    if (!(slot.cornerFlags[n - 1] & DT_STRAIGHTPATH_END))
+        rest = dtVdist(&slot.corners[(n - 1) * 3], slot.corridor.getTarget());
     slot.tail[n - 1] = rest;
-    for (int i = n - 2; i >= 0; --i) slot.tail[i] = slot.tail[i + 1] + dtVdist(&slot.corners[i * 3], &slot.corners[(i + 1) * 3]);
+    for (int i = n - 2; i >= 0; --i)
+        slot.tail[i] = slot.tail[i + 1] + dtVdist(&slot.corners[i * 3], &slot.corners[(i + 1) * 3]);
 }
 
 void NavMeshSystem::UpdateRemaining(NavMeshAgent& agent, const AgentSlot& slot) {
@@ -438,8 +458,8 @@ void NavMeshSystem::Advance(NavMeshAgent& agent, AgentSlot& slot, float dt) {
     }
 
     if (agent.hasPath_) {
-        const bool reachedCorner = slot.cornerCount > 0 && dtVdist2DSqr(slot.corridor.getPos(), slot.corners) <=
-                                                               kCornerReach * kCornerReach;
+        const bool reachedCorner =
+            slot.cornerCount > 0 && dtVdist2DSqr(slot.corridor.getPos(), slot.corners) <= kCornerReach * kCornerReach;
         if (arrived || reachedCorner || slot.corridor.getFirstPoly() != before) RefreshCorners(agent, slot);
         UpdateRemaining(agent, slot);
     }
@@ -467,8 +487,8 @@ void NavMeshSystem::WriteTransform(NavMeshAgent& agent, float dt, bool moved) {
     if (agent.updateRotation_ && dt > 0 && sqrSpeed > 1e-6f) {
         const float sx = agent.settledX_, sz = agent.settledZ_;
         const float cross = vx * sz - vz * sx;
-        const bool sameWay = agent.headingSettled_ && vx * sx + vz * sz > 0 &&
-                             cross * cross <= 1e-8f * sqrSpeed * (sx * sx + sz * sz);
+        const bool sameWay =
+            agent.headingSettled_ && vx * sx + vz * sz > 0 && cross * cross <= 1e-8f * sqrSpeed * (sx * sx + sz * sz);
         if (!sameWay) {
             const float turn = Mathf::DeltaAngle(agent.yaw_, std::atan2(vx, vz) * Mathf::Rad2Deg);
             const float maxTurn = agent.design_.angularSpeed * dt;

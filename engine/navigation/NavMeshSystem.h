@@ -19,6 +19,9 @@ namespace fl {
 
 class World;
 class NavMeshAgent;
+class NavMeshCache;
+struct NavBox;
+struct NavMeshBuildResult;
 
 class NavMeshSystem : public WorldSystem {
 public:
@@ -42,6 +45,11 @@ public:
     bool Bake();
     void Clear();
 
+    // Bakes are looked up in and kept in this cache (null: every bake is built afresh).
+    void SetCache(std::shared_ptr<const NavMeshCache> cache) { cache_ = std::move(cache); }
+    // Whether the last bake came from the cache.
+    bool lastBakeFromCache() const { return lastFromCache_; }
+
     NavMeshBuildSettings& settings() { return settings_; }
     const NavMeshBuildSettings& settings() const { return settings_; }
 
@@ -56,6 +64,7 @@ private:
     struct Impl;
     struct AgentSlot;
 
+    NavMeshBuildResult Build(const std::vector<NavBox>& boxes);
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
     bool Place(NavMeshAgent& agent, const Vector3& point, bool logFailure);
@@ -68,8 +77,11 @@ private:
 
     World& world_;
     NavMeshBuildSettings settings_;
+    std::shared_ptr<const NavMeshCache> cache_;
+    bool lastFromCache_ = false;
+    bool cacheWriteWarned_ = false;  // an unwritable cache is said once, not every level
     std::unique_ptr<Impl> impl_;
-    std::vector<NavMeshAgent*> agents_;  // registration order
+    std::vector<NavMeshAgent*> agents_;   // registration order
     std::vector<AgentSlot*> agentSlots_;  // the same order: the frame loop skips a lookup
     int polygonCount_ = 0;
 };

@@ -167,6 +167,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
     HostSetup setup;
     setup.dataFolder = *folder;
     setup.contentDir = options_.contentDir;
+    setup.cacheDir = DefaultCacheDir();
     setup.device = header.device;
     setup.seed = header.seed;
     std::string backendError;
