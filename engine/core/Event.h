@@ -65,35 +65,46 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    // The handler list is copied when it changes, not when the event is raised: a raise only
+    // takes a reference to the current list, so raising (every shot) never allocates.
     Connection Subscribe(Handler handler) {
         auto slot = std::make_shared<Slot>();
         slot->handler = std::move(handler);
         std::lock_guard lock(mutex_);
-        std::erase_if(slots_, [](const std::shared_ptr<Slot>& s) { return !s->connected; });
-        slots_.push_back(slot);
+        auto next = std::make_shared<SlotList>();
+        if (slots_) {
+            next->reserve(slots_->size() + 1);
+            for (const auto& s : *slots_)
+                if (s->connected) next->push_back(s);
+        }
+        next->push_back(slot);
+        slots_ = std::move(next);
         return Connection(slot);
     }
 
     void Raise(Args... args) {
-        std::vector<std::shared_ptr<Slot>> snapshot;
+        std::shared_ptr<const SlotList> snapshot;
         {
             std::lock_guard lock(mutex_);
             snapshot = slots_;
         }
-        for (auto& slot : snapshot)
+        if (!snapshot) return;
+        for (const auto& slot : *snapshot)
             if (slot->connected) slot->handler(args...);
     }
 
     void Clear() {
         std::lock_guard lock(mutex_);
-        for (auto& s : slots_) s->connected = false;
-        slots_.clear();
+        if (slots_)
+            for (const auto& s : *slots_) s->connected = false;
+        slots_.reset();
     }
 
     size_t HandlerCount() const {
         std::lock_guard lock(mutex_);
         size_t n = 0;
-        for (auto& s : slots_) n += s->connected ? 1 : 0;
+        if (slots_)
+            for (const auto& s : *slots_) n += s->connected ? 1 : 0;
         return n;
     }
 
@@ -101,8 +112,9 @@ private:
     struct Slot : detail::EventSlotBase {
         Handler handler;
     };
+    using SlotList = std::vector<std::shared_ptr<Slot>>;
     mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<Slot>> slots_;
+    std::shared_ptr<const SlotList> slots_;  // never changed in place: replaced whole
 };
 
 }  // namespace fl
