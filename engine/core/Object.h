@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Recycler.h"
+
 namespace fl {
 
 class World;
@@ -15,7 +17,8 @@ struct ObjectId {
     friend bool operator==(ObjectId, ObjectId) = default;
 };
 
-class Object {
+// Objects and components come and go with every shot: their memory is recycled.
+class Object : public Recycled {
 public:
     Object() = default;
     Object(const Object&) = delete;

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/core/Recycler.h"
 
 namespace fl {
 
@@ -48,7 +49,8 @@ enum class WaitKind : uint8_t { None, Frame, Scaled, Realtime, Until, Child };
 
 class Routine {
 public:
-    struct promise_type {
+    // A routine frame is made for every routine started (some every frame): recycled.
+    struct promise_type : Recycled {
         WaitKind wait = WaitKind::None;
         double remaining = 0;
         std::function<bool()> until;
@@ -58,9 +60,7 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

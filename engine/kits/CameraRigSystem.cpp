@@ -32,11 +32,12 @@ VirtualCamera* CameraRigSystem::Live() const {
 void CameraRigSystem::OnAfterLateUpdate(World&, float deltaTime, float) {
     if (brains_.empty()) return;
     // Snapshots: a camera-activated handler may switch cameras or brains on and off.
-    const std::vector<VirtualCamera*> cameras(cameras_);
-    for (VirtualCamera* c : cameras) c->UpdateState(deltaTime);
+    // (Kept in members so the frame does not allocate.)
+    cameraScratch_.assign(cameras_.begin(), cameras_.end());
+    for (VirtualCamera* c : cameraScratch_) c->UpdateState(deltaTime);
     VirtualCamera* live = Live();
-    const std::vector<CameraBrain*> brains(brains_);
-    for (CameraBrain* b : brains) b->UpdateRig(live, deltaTime);
+    brainScratch_.assign(brains_.begin(), brains_.end());
+    for (CameraBrain* b : brainScratch_) b->UpdateRig(live, deltaTime);
 }
 
 }  // namespace fl

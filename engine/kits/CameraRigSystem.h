@@ -31,6 +31,8 @@ public:
 private:
     std::vector<VirtualCamera*> cameras_;
     std::vector<CameraBrain*> brains_;
+    std::vector<VirtualCamera*> cameraScratch_;
+    std::vector<CameraBrain*> brainScratch_;
     uint64_t activations_ = 0;
 };
 

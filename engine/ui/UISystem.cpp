@@ -53,10 +53,15 @@ void Deliver(World& world, GameObject* target, HandlerTest test, const char* wha
 
 // Sibling indices from the root canvas down to the graphic: later siblings and children draw
 // over earlier ones, which is lexicographic order of these paths.
-std::vector<int> HierarchyPath(const Transform& t) {
-    std::vector<int> path;
+void HierarchyPath(const Transform& t, std::vector<int>& path) {
+    path.clear();
     for (const Transform* x = &t; x->parent(); x = x->parent()) path.push_back(x->GetSiblingIndex());
     std::reverse(path.begin(), path.end());
+}
+
+std::vector<int> HierarchyPath(const Transform& t) {
+    std::vector<int> path;
+    HierarchyPath(t, path);
     return path;
 }
 
@@ -139,8 +144,34 @@ std::vector<Graphic*> UISystem::RaycastAll(Vector2 point) {
 }
 
 Graphic* UISystem::RaycastGraphic(Vector2 point) {
-    auto all = RaycastAll(point);
-    return all.empty() ? nullptr : all.front();
+    // The first of RaycastAll's order, found in one pass: this runs for every finger every
+    // frame, so it keeps its paths in buffers of the system's own instead of allocating.
+    Graphic* best = nullptr;
+    int bestOrder = 0, bestCanvas = 0;
+    for (Graphic* g : graphics_) {
+        if (!Eligible(*g)) continue;
+        RectTransform* rt = g->rectTransform();
+        if (!rt || !rt->ScreenRect().Contains(point)) continue;
+        Canvas* nearest = g->canvas();
+        Canvas* root = nearest->rootCanvas();
+        const int order = nearest->EffectiveSortingOrder();
+        const int canvasIndex =
+            static_cast<int>(std::find(canvases_.begin(), canvases_.end(), root) - canvases_.begin());
+        bool better = !best || order > bestOrder || (order == bestOrder && canvasIndex > bestCanvas);
+        if (best && order == bestOrder && canvasIndex == bestCanvas) {
+            HierarchyPath(g->transform(), candidatePath_);
+            better = candidatePath_ > bestPath_;
+            if (better) std::swap(candidatePath_, bestPath_);
+        } else if (better) {
+            HierarchyPath(g->transform(), bestPath_);
+        }
+        if (better) {
+            best = g;
+            bestOrder = order;
+            bestCanvas = canvasIndex;
+        }
+    }
+    return best;
 }
 
 GameObject* UISystem::Raycast(Vector2 point) {
@@ -270,7 +301,8 @@ void UISystem::Release(Pointer& p, Vector2 position, Vector2 delta, bool cancele
 }
 
 void UISystem::OnInput(World& world) {
-    for (Canvas* c : std::vector<Canvas*>(canvases_))
+    canvasScratch_.assign(canvases_.begin(), canvases_.end());  // a refresh may enable canvases
+    for (Canvas* c : canvasScratch_)
         if (c->isRootCanvas()) c->Refresh();
 
     // Pointers that ended in an earlier frame are done.
@@ -280,7 +312,8 @@ void UISystem::OnInput(World& world) {
     const InputSystem& input = world.input();
     const int64_t frame = world.frame();
     // A copy: a handler may load a scene or make objects while we walk the touches.
-    const std::vector<Touch> touches = input.touches();
+    touchScratch_.assign(input.touches().begin(), input.touches().end());
+    const std::vector<Touch>& touches = touchScratch_;
     if (!touches.empty()) {
         for (const Touch& t : touches) {
             bool fresh = false;

@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
 #include "engine/core/SystemOrder.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -102,6 +103,10 @@ private:
     World& world_;
     std::vector<Graphic*> graphics_;
     std::vector<Canvas*> canvases_;  // in the order they were enabled
+    // Reused every frame, so input handling does not allocate.
+    std::vector<Canvas*> canvasScratch_;
+    std::vector<Touch> touchScratch_;
+    std::vector<int> bestPath_, candidatePath_;
     std::vector<Selectable*> selectables_;
     std::vector<Pointer> pointers_;
     std::vector<UIClickRecord> clicks_;
