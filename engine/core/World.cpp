@@ -110,8 +110,8 @@ InputSystem& World::input() { return GetSystem<InputSystem>(); }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
     const int order = system->Order();
-    auto it = std::find_if(systems_.begin(), systems_.end(),
-                           [&](const SystemEntry& e) { return e.system->Order() > order; });
+    auto it =
+        std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.system->Order() > order; });
     systems_.insert(it, SystemEntry{type, std::move(system)});
 }
 
@@ -150,8 +150,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     return CreateWithTransform(std::move(name), std::make_unique<Transform>(), parent);
 }
 
-GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
-                                       Transform* parent) {
+GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);
@@ -191,8 +190,8 @@ void World::OnComponentAdded(GameObject& owner, Component& component) {
 void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
     // Depth first, in child order.
     out.push_back(&root);
-    std::vector<Transform*> stack(root.transform().children().rbegin(),
-                                  root.transform().children().rend());
+    std::vector<Transform*>& stack = subtreeStack_;
+    stack.assign(root.transform().children().rbegin(), root.transform().children().rend());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -222,15 +221,29 @@ void World::ActivateObject(GameObject& object) {
     }
 }
 
+World::SubtreeLease::SubtreeLease(World& world) : world_(world) {
+    if (!world_.spareSubtrees_.empty()) {
+        list = std::move(world_.spareSubtrees_.back());
+        world_.spareSubtrees_.pop_back();
+    }
+}
+
+World::SubtreeLease::~SubtreeLease() {
+    list.clear();
+    world_.spareSubtrees_.push_back(std::move(list));
+}
+
 void World::Activate(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    SubtreeLease lease(*this);
+    std::vector<GameObject*>& subtree = lease.list;
     CollectSubtree(root, subtree);
     for (GameObject* go : subtree)
         if (!go->dead_ && go->activeInHierarchy()) ActivateObject(*go);
 }
 
 void World::Deactivate(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    SubtreeLease lease(*this);
+    std::vector<GameObject*>& subtree = lease.list;
     CollectSubtree(root, subtree);
     for (GameObject* go : subtree) {
         if (go->dead_ || go->activeInHierarchy()) continue;
@@ -280,8 +293,7 @@ void World::SetEnabled(Behaviour& b, bool value) {
 void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild() {
-    if (!FL_EXPECT(buildDepth_ > 0, "EndBuild without BeginBuild: pair every BeginBuild with one EndBuild"))
-        return;
+    if (!FL_EXPECT(buildDepth_ > 0, "EndBuild without BeginBuild: pair every BeginBuild with one EndBuild")) return;
     if (--buildDepth_ > 0) return;
     Scope current(*this);
     std::vector<GameObject*> built;
@@ -292,8 +304,7 @@ void World::EndBuild() {
     for (GameObject* go : built) {
         if (go->dead_) continue;
         Transform* parent = go->transform().parent();
-        const bool rootOfBuild =
-            !parent || std::find(built.begin(), built.end(), &parent->gameObject()) == built.end();
+        const bool rootOfBuild = !parent || std::find(built.begin(), built.end(), &parent->gameObject()) == built.end();
         if (rootOfBuild && go->activeInHierarchy()) Activate(*go);
     }
 }
@@ -326,8 +337,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 void World::Destroy(Object* target, float delaySeconds) {
     if (!target || target->dead_ || target->destroyPending_) return;  // idempotent
-    if (!FL_EXPECT(target->world_ == this, "Destroy: the object belongs to another World"))
-        return;
+    if (!FL_EXPECT(target->world_ == this, "Destroy: the object belongs to another World")) return;
     if (dynamic_cast<Transform*>(target)) {
         FL_EXPECT(false, "Destroy: a Transform cannot be destroyed on its own; destroy its GameObject");
         return;
@@ -338,7 +348,8 @@ void World::Destroy(Object* target, float delaySeconds) {
     }
     target->destroyPending_ = true;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
-        std::vector<GameObject*> subtree;
+        SubtreeLease lease(*this);
+        std::vector<GameObject*>& subtree = lease.list;
         CollectSubtree(*go, subtree);
         for (GameObject* o : subtree) {
             o->destroyPending_ = true;
@@ -366,7 +377,8 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(GameObject& object) {
     if (object.dead_) return;
-    std::vector<GameObject*> subtree;
+    SubtreeLease lease(*this);
+    std::vector<GameObject*>& subtree = lease.list;
     CollectSubtree(object, subtree);
     for (GameObject* go : subtree) {
         go->destroyPending_ = true;
@@ -462,12 +474,10 @@ void World::Compact() {
 
 // ---------------------------------------------------------------- delayed calls
 
-void World::AddInvoke(Behaviour& owner, std::string name, std::function<void()> call, float seconds,
-                      float repeatRate) {
+void World::AddInvoke(Behaviour& owner, std::string name, std::function<void()> call, float seconds, float repeatRate) {
     if (owner.dead_ || owner.destroyPending_) return;
     invokes_.push_back(InvokeRecord{owner.GetId(), std::move(name), std::move(call),
-                                    static_cast<double>(std::max(0.f, seconds)), repeatRate,
-                                    time_.frameCount});
+                                    static_cast<double>(std::max(0.f, seconds)), repeatRate, time_.frameCount});
 }
 
 void World::CancelInvokes(const Behaviour& owner, std::string_view name, bool all) {
@@ -594,8 +604,7 @@ void World::Step(double unscaledSeconds) {
         while (fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
             fixedAccumulator_ -= time_.fixedDeltaTime;
             ++steps;
-            for (size_t i = 0; i < systems_.size(); ++i)
-                systems_[i].system->OnFixedStep(*this, time_.fixedDeltaTime);
+            for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(*this, time_.fixedDeltaTime);
         }
         if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
     }

@@ -83,8 +83,7 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     Object* Resolve(ObjectId id) const {
-        if (id.index < slots_.size() && slots_[id.index].generation == id.generation)
-            return slots_[id.index].object;
+        if (id.index < slots_.size() && slots_[id.index].generation == id.generation) return slots_[id.index].object;
         return nullptr;
     }
 
@@ -134,8 +133,7 @@ public:
 
     // ---- routines and delayed calls ----
     RoutineScheduler& routines() { return routines_; }
-    void AddInvoke(Behaviour& owner, std::string name, std::function<void()> call, float seconds,
-                   float repeatRate);
+    void AddInvoke(Behaviour& owner, std::string name, std::function<void()> call, float seconds, float repeatRate);
     void CancelInvokes(const Behaviour& owner, std::string_view name, bool all);
     bool HasInvoke(const Behaviour& owner, std::string_view name, bool all) const;
 
@@ -227,13 +225,27 @@ private:
         int64_t madeInFrame;
     };
 
-    GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
-                                    Transform* parent);
+    GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
     void ActivateObject(GameObject& object);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
+    // A subtree list borrowed from the World's spares and given back when it goes: activation
+    // and destruction nest (a callback may destroy or activate), and every shot does both.
+    class SubtreeLease {
+    public:
+        explicit SubtreeLease(World& world);
+        ~SubtreeLease();
+        SubtreeLease(const SubtreeLease&) = delete;
+        SubtreeLease& operator=(const SubtreeLease&) = delete;
+        std::vector<GameObject*> list;
+
+    private:
+        World& world_;
+    };
+    std::vector<std::vector<GameObject*>> spareSubtrees_;
+    mutable std::vector<Transform*> subtreeStack_;  // CollectSubtree's own; it calls nothing
     void RunStarts();
     // Update or LateUpdate over a snapshot: made during the pass waits, destroyed is skipped.
     void RunPass(void (Behaviour::*callback)(), const char* what);

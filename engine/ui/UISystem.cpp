@@ -41,10 +41,22 @@ GameObject* FindHandler(GameObject* hit, HandlerTest test) {
 template <class F>
 void Deliver(World& world, GameObject* target, HandlerTest test, const char* what, F&& call) {
     if (!target || target->IsDead()) return;
-    std::vector<Component*> handlers;
-    for (auto& c : target->components())
-        if (dynamic_cast<PointerHandler*>(c.get())) handlers.push_back(c.get());
-    for (Component* c : handlers) {
+    // The handlers as they are now (a handler may add components); on the stack, since a drag
+    // delivers every frame and an object has only a few handlers.
+    constexpr size_t kInline = 8;
+    Component* inlineHandlers[kInline];
+    std::vector<Component*> more;
+    size_t count = 0;
+    for (auto& c : target->components()) {
+        if (!dynamic_cast<PointerHandler*>(c.get())) continue;
+        if (count < kInline)
+            inlineHandlers[count] = c.get();
+        else
+            more.push_back(c.get());
+        ++count;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = i < kInline ? inlineHandlers[i] : more[i - kInline];
         auto* h = dynamic_cast<PointerHandler*>(c);
         if (c->IsDead() || !h->AcceptsPointer() || !test(*h)) continue;
         world.SafeCall(*c, what, [&] { call(*h); });
@@ -371,7 +383,8 @@ void UISystem::OnInput(World& world) {
         p.ended = true;
     }
 
-    for (Selectable* s : std::vector<Selectable*>(selectables_))
+    selectableScratch_.assign(selectables_.begin(), selectables_.end());
+    for (Selectable* s : selectableScratch_)
         if (!s->IsDead()) s->RefreshState();
 }
 

@@ -105,6 +105,7 @@ private:
     std::vector<Canvas*> canvases_;  // in the order they were enabled
     // Reused every frame, so input handling does not allocate.
     std::vector<Canvas*> canvasScratch_;
+    std::vector<Selectable*> selectableScratch_;
     std::vector<Touch> touchScratch_;
     std::vector<int> bestPath_, candidatePath_;
     std::vector<Selectable*> selectables_;
