@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <DetourAlloc.h>
+#include <LinearMath/btAlignedAllocator.h>
+
 namespace {
 std::atomic<uint64_t> gAllocations{0};
 }
@@ -11,6 +14,22 @@ std::atomic<uint64_t> gAllocations{0};
 namespace fl::bench {
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace fl::bench
+
+// The physics and navigation libraries allocate through hooks of their own, not operator
+// new: counted too, so "no allocation" means none at all.
+namespace {
+void* CountedMalloc(size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* CountedDetourAlloc(size_t size, dtAllocHint) { return CountedMalloc(size); }
+void CountedFree(void* p) { std::free(p); }
+const bool gHooked = [] {
+    btAlignedAllocSetCustom(CountedMalloc, CountedFree);
+    dtAllocSetCustom(CountedDetourAlloc, CountedFree);
+    return true;
+}();
+}  // namespace
 
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -63,7 +63,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, RecyclingAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // Finds in the loaded scenes, active objects only.
     static GameObject* Find(std::string_view name);
@@ -76,7 +77,7 @@ private:
     Component* AttachComponent(std::unique_ptr<Component> component);
 
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool building_ = false;  // part of a scene or prefab still being built
     int sceneIndex_ = 0;
@@ -134,7 +135,9 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 }
 
 template <class T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
     return gameObject_->GetComponentInParent<T>(includeInactive);
@@ -144,7 +147,9 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_->GetComponentsInChildren<T>(includeInactive);

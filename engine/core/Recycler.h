@@ -30,4 +30,19 @@ struct Recycled {
     }
 };
 
+// An allocator over the same blocks, for the small lists every object has (its components).
+template <class T>
+struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}  // NOLINT: rebinding
+    T* allocate(std::size_t n) { return static_cast<T*>(recycler::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { recycler::Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RecyclingAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 }  // namespace fl

@@ -296,7 +296,8 @@ void World::EndBuild() {
     if (!FL_EXPECT(buildDepth_ > 0, "EndBuild without BeginBuild: pair every BeginBuild with one EndBuild")) return;
     if (--buildDepth_ > 0) return;
     Scope current(*this);
-    std::vector<GameObject*> built;
+    SubtreeLease lease(*this);  // builtObjects_ takes the lease's spare capacity
+    std::vector<GameObject*>& built = lease.list;
     built.swap(builtObjects_);
     for (GameObject* go : built) go->building_ = false;
     ++hierarchyEpoch_;

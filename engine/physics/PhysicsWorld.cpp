@@ -72,19 +72,19 @@ struct ColliderSlot {
     Transform* transform = nullptr;
     ObjectId id;
     Role role = Role::Static;
-    int body = -1;            // the body it moves with (Part, BodyTrigger)
-    Shape shape;              // world pose (own objects) or pose in the body's mass frame (Part)
-    Vector3 relPosition;      // Part: pose in the body object's frame
+    int body = -1;        // the body it moves with (Part, BodyTrigger)
+    Shape shape;          // world pose (own objects) or pose in the body's mass frame (Part)
+    Vector3 relPosition;  // Part: pose in the body object's frame
     Quaternion relRotation;
-    Vector3 scale{1, 1, 1};   // lossy scale the shape was built for
+    Vector3 scale{1, 1, 1};       // lossy scale the shape was built for
     Transform* parent = nullptr;  // the transform's parent when the owner was resolved
     uint64_t version = 0;
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;  // Static, StaticTrigger, BodyTrigger
-    bool inWorld = false;  // own object added to Bullet
-    bool parked = false;   // bad sizes or pose: kept but out of the simulation
-    bool reported = false; // the current problem was logged
-    bool dirty = false;    // sizes or centre changed: rebuild the shape
+    bool inWorld = false;                       // own object added to Bullet
+    bool parked = false;                        // bad sizes or pose: kept but out of the simulation
+    bool reported = false;                      // the current problem was logged
+    bool dirty = false;                         // sizes or centre changed: rebuild the shape
     // Part: the local poses from its transform up to the body object's and the body's lossy
     // scale as last synced, so a body that moves with its parts still in place reads no world
     // poses. chainLength -1: not known (or too deep to keep).
@@ -113,11 +113,11 @@ struct BodySlot {
     // part needs no compound around it.
     Vector3 com;
     Quaternion frameRotation;
-    Vector3 position;           // object pose as last read or written
+    Vector3 position;  // object pose as last read or written
     Quaternion rotation;
-    Vector3 comWorld;           // the body frame in the world
+    Vector3 comWorld;  // the body frame in the world
     Quaternion frameWorld;
-    Vector3 preVelocity;        // linear velocity before the step (contact reports)
+    Vector3 preVelocity;  // linear velocity before the step (contact reports)
     uint64_t version = 0;
     bool kinematic = false;
     bool inWorld = false;
@@ -214,6 +214,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
+    std::vector<Collider*> colliderScratch;   // Add's, which calls nothing back
     std::array<uint32_t, 32> ignoreMatrix{};  // bit j of row i: layers i and j do not collide
     int simulatedColliders = 0;
 
@@ -291,9 +292,7 @@ struct PhysicsWorld::Impl {
         if (!hitTriggers && (s.role == Role::StaticTrigger || s.role == Role::BodyTrigger)) return false;
         return LayerMaskHas(layerMask, s.collider->gameObject().layer);
     }
-    static bool LayerMaskHas(int mask, int layer) {
-        return layer >= 0 && layer < 32 && (uint32_t(mask) >> layer) & 1u;
-    }
+    static bool LayerMaskHas(int mask, int layer) { return layer >= 0 && layer < 32 && (uint32_t(mask) >> layer) & 1u; }
     Shape WorldShape(const ColliderSlot& s) const {
         if (s.role != Role::Part) return s.shape;
         const BodySlot& b = bodies[s.body];
@@ -595,9 +594,7 @@ void PhysicsWorld::Impl::Detach(int ci) {
 }
 
 void PhysicsWorld::Impl::PurgePairs(int ci) {
-    std::erase_if(previous, [ci](uint64_t key) {
-        return int(key >> 32) == ci || int(uint32_t(key)) == ci;
-    });
+    std::erase_if(previous, [ci](uint64_t key) { return int(key >> 32) == ci || int(uint32_t(key)) == ci; });
 }
 
 // A part whose local poses up to its body object, and the scales above, are as last synced:
@@ -796,7 +793,8 @@ void PhysicsWorld::Impl::ApplySettings(int bi) {
             colliders[b.children[0]].btShape->calculateLocalInertia(mass, inertia);
         else if (!b.children.empty())
             b.compound->calculateLocalInertia(mass, inertia);
-        if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+        if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0))
+            inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
         body.setMassProps(mass, inertia);
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         if (b.kinematic || body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
@@ -949,7 +947,8 @@ void PhysicsWorld::Impl::WriteBack(int bi) {
             corrected = corrected || !(rotation == b.rotation);
             rotation = b.rotation;
         }
-        const RigidbodyConstraints axes[3] = {RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
+        const RigidbodyConstraints axes[3] = {RigidbodyConstraints::FreezePositionX,
+                                              RigidbodyConstraints::FreezePositionY,
                                               RigidbodyConstraints::FreezePositionZ};
         for (int i = 0; i < 3; ++i) {
             if (!HasAny(c, axes[i])) continue;
@@ -995,8 +994,7 @@ void PhysicsWorld::Impl::RefreshAttached(int bi) {
 void PhysicsWorld::Impl::ReleaseBody(int bi) {
     BodySlot& b = bodies[bi];
     RemoveBodyFromWorld(bi);
-    b.body.reset();
-    b.compound.reset();
+    // The body and compound stay for the slot's next use (Add builds them afresh in place).
     b.parts.clear();
     b.children.clear();
     b.triggers.clear();
@@ -1120,15 +1118,19 @@ void PhysicsWorld::Impl::Deliver() {
         Collider& a = *e.colliderA;
         Collider& b = *e.colliderB;
         if (e.trigger) {
-            Notify(a, e.ownerA, e.ownerIdA, [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(b); }); });
+            Notify(a, e.ownerA, e.ownerIdA,
+                   [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(b); }); });
             if (!exists(e.colliderB, e.idB) || !exists(e.colliderA, e.idA)) continue;
-            Notify(b, e.ownerB, e.ownerIdB, [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(a); }); });
+            Notify(b, e.ownerB, e.ownerIdB,
+                   [&](Behaviour& x) { world.SafeCall(x, "OnTriggerEnter", [&] { x.OnTriggerEnter(a); }); });
         } else {
             Collision forA{&b, &b.gameObject(), e.velocityA - e.velocityB, e.point, e.normal};
-            Notify(a, e.ownerA, e.ownerIdA, [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forA); }); });
+            Notify(a, e.ownerA, e.ownerIdA,
+                   [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forA); }); });
             if (!exists(e.colliderB, e.idB) || !exists(e.colliderA, e.idA)) continue;
             Collision forB{&a, &a.gameObject(), e.velocityB - e.velocityA, e.point, -e.normal};
-            Notify(b, e.ownerB, e.ownerIdB, [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forB); }); });
+            Notify(b, e.ownerB, e.ownerIdB,
+                   [&](Behaviour& x) { world.SafeCall(x, "OnCollisionEnter", [&] { x.OnCollisionEnter(forB); }); });
         }
     }
     events.clear();
@@ -1177,7 +1179,8 @@ struct PhysicsWorld::Impl::SweepCallback : btBroadphaseRayCallback {
 
     void Prepare(const Vector3& from, const Vector3& to) {
         const btVector3 d = ToBt(to - from).normalized();
-        m_rayDirectionInverse.setValue(d.x() == 0 ? BT_LARGE_FLOAT : 1.f / d.x(), d.y() == 0 ? BT_LARGE_FLOAT : 1.f / d.y(),
+        m_rayDirectionInverse.setValue(d.x() == 0 ? BT_LARGE_FLOAT : 1.f / d.x(),
+                                       d.y() == 0 ? BT_LARGE_FLOAT : 1.f / d.y(),
                                        d.z() == 0 ? BT_LARGE_FLOAT : 1.f / d.z());
         m_signs[0] = m_rayDirectionInverse.x() < 0;
         m_signs[1] = m_rayDirectionInverse.y() < 0;
@@ -1499,16 +1502,39 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     if (rb.handle_ >= 0) return;
     const int bi = impl_->NewBodySlot();
     BodySlot& b = impl_->bodies[bi];
+    // A reused slot keeps its lists' storage and its Bullet objects' memory: bullets come and
+    // go with every shot.
+    std::unique_ptr<btCompoundShape> compound = std::move(b.compound);
+    std::unique_ptr<btRigidBody> body = std::move(b.body);
+    std::vector<int> parts = std::move(b.parts), children = std::move(b.children), triggers = std::move(b.triggers);
     b = BodySlot{};
+    parts.clear();
+    children.clear();
+    triggers.clear();
+    b.parts = std::move(parts);
+    b.children = std::move(children);
+    b.triggers = std::move(triggers);
     b.rb = &rb;
     b.transform = &rb.transform();
     b.id = rb.GetId();
-    b.compound = std::make_unique<btCompoundShape>(false);
+    if (compound) {
+        while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+    } else {
+        compound = std::make_unique<btCompoundShape>(false);
+    }
+    b.compound = std::move(compound);
     btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound.get());
     info.m_friction = kFriction;
     info.m_linearSleepingThreshold = kSleepLinear;
     info.m_angularSleepingThreshold = kSleepAngular;
-    b.body = std::make_unique<btRigidBody>(info);
+    if (body) {
+        // A new body in the old one's memory: nothing of the old body's state survives.
+        body->~btRigidBody();
+        new (body.get()) btRigidBody(info);
+        b.body = std::move(body);
+    } else {
+        b.body = std::make_unique<btRigidBody>(info);
+    }
     b.body->setUserIndex(-1 - bi);
     rb.handle_ = bi;
     const Transform& t = rb.transform();
@@ -1517,7 +1543,10 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     b.version = t.version();
     b.kinematic = rb.isKinematic_;
     // Colliders below that now belong to this body leave their old role.
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
+    std::vector<Collider*>& below = impl_->colliderScratch;
+    below.clear();
+    detail::CollectInChildren<Collider>(rb.transform(), false, below, false);
+    for (Collider* c : below) {
         if (c->handle_ < 0) continue;
         if (impl_->FindOwnerBody(*c, -1) != bi) continue;
         impl_->Detach(c->handle_);
