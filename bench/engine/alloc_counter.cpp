@@ -5,7 +5,6 @@
 #include <new>
 
 #include <DetourAlloc.h>
-#include <LinearMath/btAlignedAllocator.h>
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
@@ -15,8 +14,9 @@ namespace fl::bench {
 uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace fl::bench
 
-// The physics and navigation libraries allocate through hooks of their own, not operator
-// new: counted too, so "no allocation" means none at all.
+// Detour allocates through a hook of its own, not operator new: counted too, so "no
+// allocation" means none at all. (Bullet's hook is the engine's, on recycled blocks that
+// come from operator new.)
 namespace {
 void* CountedMalloc(size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -25,7 +25,6 @@ void* CountedMalloc(size_t size) {
 void* CountedDetourAlloc(size_t size, dtAllocHint) { return CountedMalloc(size); }
 void CountedFree(void* p) { std::free(p); }
 const bool gHooked = [] {
-    btAlignedAllocSetCustom(CountedMalloc, CountedFree);
     dtAllocSetCustom(CountedDetourAlloc, CountedFree);
     return true;
 }();

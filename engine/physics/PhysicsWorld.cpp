@@ -22,6 +22,8 @@
 
 namespace fl {
 
+extern const bool kBulletMemoryInstalled;  // BulletMemory.cpp
+
 namespace {
 
 using geometry::Shape;
@@ -1272,7 +1274,9 @@ void PhysicsWorld::Impl::SweepNearest(SweepCallback& cb) {
 
 // ============================================================================ PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+    static_cast<void>(kBulletMemoryInstalled);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
