@@ -85,7 +85,9 @@ void BM_BusiestFrame(benchmark::State& state) {
         state.SkipWithError("not every soldier started shooting");
         return;
     }
-    run.world.StepSeconds(options.keepShooting ? 2 : 8);
+    // Twenty seconds in, the recycled blocks cover the most bullets and effects ever in flight
+    // at once; before that a new high still takes a block from the heap now and then.
+    run.world.StepSeconds(options.keepShooting ? 20 : 8);
 
     auto* health = run.Player()->GetComponent<fl::PlayerHealth>();
     const float healthBefore = health->health;

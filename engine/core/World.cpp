@@ -427,8 +427,9 @@ void World::ProcessDestruction(double scaledDelta) {
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.remaining < -1e29; });
 
-    // OnDestroy may destroy more: drain until nothing is queued.
-    std::vector<ObjectId> batch;
+    // OnDestroy may destroy more: drain until nothing is queued. The two lists trade places
+    // and keep their storage.
+    std::vector<ObjectId>& batch = destroyBatch_;
     while (!destroyQueue_.empty()) {
         batch.swap(destroyQueue_);
         for (ObjectId id : batch) {

@@ -245,6 +245,7 @@ private:
         World& world_;
     };
     std::vector<std::vector<GameObject*>> spareSubtrees_;
+    std::vector<ObjectId> destroyBatch_;            // ProcessDestruction's
     mutable std::vector<Transform*> subtreeStack_;  // CollectSubtree's own; it calls nothing
     void RunStarts();
     // Update or LateUpdate over a snapshot: made during the pass waits, destroyed is skipped.
