@@ -10,6 +10,8 @@ GameObject::~GameObject() = default;
 bool GameObject::activeInHierarchy() const {
     if (building_ || !activeSelf_) return false;
     const Transform* p = transform_->parent();
+    if (!p) return true;
+    if (World* w = GetWorld()) return w->ActiveInHierarchyOf(*this);
     return !p || p->gameObject().activeInHierarchy();
 }
 

@@ -119,6 +119,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     const Vector3 worldScale = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    if (World* w = GetWorld()) w->NoteHierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;

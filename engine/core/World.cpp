@@ -551,6 +551,11 @@ void World::RunStarts() {
     }
 }
 
+bool World::ActiveInHierarchyOf(const GameObject& go) const {
+    const auto own = [](const GameObject& o) { return !o.building_ && o.activeSelf_; };
+    return ActiveInHierarchy(*activity_, hierarchyEpoch_, go, own);
+}
+
 void World::RunPass(void (Behaviour::*callback)(), const char* what) {
     const auto own = [](const GameObject& go) { return !go.building_ && go.activeSelf_; };
     passSnapshot_.assign(behaviours_.begin(), behaviours_.end());

@@ -200,6 +200,11 @@ public:
         bool active = false;
     };
     static constexpr size_t kActivityEntries = 2048;
+    // GameObject::activeInHierarchy, remembered until the hierarchy next changes: game code
+    // asks it of the same objects many times a frame.
+    bool ActiveInHierarchyOf(const GameObject& go) const;
+    // Forgets what was remembered (a parent changed under an object).
+    void NoteHierarchyChanged() { ++hierarchyEpoch_; }
 
 private:
     struct Slot {
