@@ -39,7 +39,8 @@ void DynamicFrameRateHandler::Start() {
 }
 
 void DynamicFrameRateHandler::OnEnable() {
-    if (World* world = World::Current()) lowMemory_ = world->lowMemory.Subscribe([] { Resources::UnloadUnusedAssets(); });
+    if (World* world = World::Current())
+        lowMemory_ = world->lowMemory.Subscribe([] { Resources::UnloadUnusedAssets(); });
 }
 
 void DynamicFrameRateHandler::OnDisable() { lowMemory_.Disconnect(); }

@@ -47,7 +47,8 @@ void BuildSplashScene(World& world, const ContentPaths& content) {
     ui.MakeLabel("Loading Caption", loading->transform(), ui::At({0.5f, 1}, {0, 10}, {900, 60}), "LOADING", 40);
     Image* frame = ui.MakeImage("Loading Frame", loading->transform(), ui::At({0.5f, 0.3f}, {0, 0}, {900, 36}),
                                 "spr_health_bar", Color{0.2f, 0.2f, 0.2f, 1});
-    Image* fill = ui.MakeImage("Loading Fill", frame->transform(), ui::Fill(), "spr_health_bar", Color{0.95f, 0.75f, 0.2f, 1});
+    Image* fill =
+        ui.MakeImage("Loading Fill", frame->transform(), ui::Fill(), "spr_health_bar", Color{0.95f, 0.75f, 0.2f, 1});
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->gameObject().AddComponent<ProgressBar>()->progressTime = SplashManager::kSplashSeconds;

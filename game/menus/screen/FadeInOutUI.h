@@ -9,7 +9,6 @@
 
 namespace fl {
 
-
 class FadeInOutUI : public Behaviour {
 public:
     float fadeInDuration = 1;
