@@ -59,7 +59,7 @@ TEST_F(FadePanelTest, ShowingFadesInHoldsFadesOutAndHides) {
     }
 }
 
-TEST_F(FadePanelTest, StartFadeRestartsTheSequenceInsteadOfRunningASecond) {
+TEST_F(FadePanelTest, StartFadeRestartsTheSequenceInsteadOfRunningASecondAndShowsAHiddenPanel) {
     FadeInOutUI* fade = MakePanel();
     panel->SetActive(true);
     world.StepSeconds(2);  // holding
@@ -69,6 +69,10 @@ TEST_F(FadePanelTest, StartFadeRestartsTheSequenceInsteadOfRunningASecond) {
     EXPECT_FLOAT_EQ(group->alpha, 1);
     world.StepSeconds(1.6);
     EXPECT_FALSE(panel->activeSelf());
+    fade->StartFade();  // on the hidden panel: shown and run, not refused
+    EXPECT_TRUE(panel->activeSelf());
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
 }
 
 TEST_F(FadePanelTest, TheFadeOutTakesTheDurationSetWhileShown) {
