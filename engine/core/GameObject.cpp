@@ -27,6 +27,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     GetWorld()->Register(*c);
     components_.push_back(std::move(component));
+    ForgetLookups();
     GetWorld()->OnComponentAdded(*this, *c);
     return c;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a Transform and its components.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,13 +41,23 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        // The last few answers are remembered until the component list next changes: game
+        // code asks the same objects for the same components every frame, and a type test
+        // over every component is costly.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);  // stored as this very T*
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_[nextLookup_] = {type, static_cast<void*>(found)};
+        nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % kLookups);
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        if (!GetComponent<T>()) return out;  // remembered: most objects have none
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
@@ -76,8 +89,17 @@ private:
     GameObject() = default;
     Component* AttachComponent(std::unique_ptr<Component> component);
 
+    void ForgetLookups() { lookups_ = {}; }
+
     Transform* transform_ = nullptr;
     ComponentList components_;
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;  // the T* found, for the T of `type`
+    };
+    static constexpr int kLookups = 4;
+    mutable std::array<Lookup, kLookups> lookups_{};
+    mutable uint8_t nextLookup_ = 0;
     bool activeSelf_ = true;
     bool building_ = false;  // part of a scene or prefab still being built
     int sceneIndex_ = 0;
@@ -107,12 +129,13 @@ template <class T>
 void CollectInChildren(const Transform& t, bool includeInactive, std::vector<T*>& out, bool stopAtFirst) {
     const GameObject& go = t.gameObject();
     if (!includeInactive && !go.activeInHierarchy()) return;  // the whole subtree is inactive
-    for (auto& c : go.components()) {
-        if (auto* found = dynamic_cast<T*>(c.get())) {
-            out.push_back(found);
-            if (stopAtFirst) return;
+    if (go.GetComponent<T>())                                 // remembered: most objects of a rig have none
+        for (auto& c : go.components()) {
+            if (auto* found = dynamic_cast<T*>(c.get())) {
+                out.push_back(found);
+                if (stopAtFirst) return;
+            }
         }
-    }
     for (Transform* child : t.children()) {
         CollectInChildren(*child, includeInactive, out, stopAtFirst);
         if (stopAtFirst && !out.empty()) return;

@@ -1,5 +1,7 @@
 #include "engine/core/JsonFile.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <system_error>
 
@@ -28,10 +30,16 @@ std::optional<std::string> ReadBoundedFile(const fs::path& file, std::size_t max
         error = file.string() + ": cannot be read";
         return std::nullopt;
     }
-    // Read at most the limit, whatever the size said (the file may be growing).
-    std::string text(maxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read at most the limit, whatever the size said (the file may be growing), in pieces:
+    // a buffer of the limit's size would be cleared for every small file.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    char piece[64 * 1024];
+    while (text.size() <= maxBytes && in) {
+        const std::size_t want = std::min(sizeof piece, maxBytes + 1 - text.size());
+        in.read(piece, static_cast<std::streamsize>(want));
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
     if (text.size() > maxBytes) {
         error = file.string() + ": cannot be read (larger than " + std::to_string(maxBytes) + " bytes)";
         return std::nullopt;

@@ -466,9 +466,15 @@ void World::Compact() {
     // Components destroyed on their own leave their object's list now.
     for (GameObject* go : objectList_) {
         auto& cs = go->components_;
+        bool removed = false;
         for (auto& c : cs)
-            if (c->dead_) graveyard_.push_back(std::move(c));
+            if (c->dead_) {
+                graveyard_.push_back(std::move(c));
+                removed = true;
+            }
+        if (!removed) continue;
         std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return !c; });
+        go->ForgetLookups();
     }
     graveyard_.clear();
     std::erase_if(owned_, [](const std::unique_ptr<GameObject>& g) { return g->dead_; });
