@@ -14,9 +14,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace fl {
 
@@ -137,6 +141,69 @@ void AddLine(const LineRenderer& line, DrawList& out) {
     }
 }
 
+DrawUiItem::State StateOf(const Selectable& s) {
+    if (!s.IsInteractable()) return DrawUiItem::State::Disabled;
+    return s.currentSelectionState() == SelectionState::Pressed ? DrawUiItem::State::Pressed
+                                                                : DrawUiItem::State::Normal;
+}
+
+// The selectable whose target graphic this is (a button's image), on its object or above it.
+const Selectable* SelectableOf(const Graphic& graphic) {
+    for (const Transform* t = &graphic.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (auto* s = dynamic_cast<const Selectable*>(c.get());
+                s && s->enabled() && s->targetGraphic.get() == &graphic)
+                return s;
+    return nullptr;
+}
+
+// A control's alpha is its canvas groups', as its graphics' is.
+float GroupAlpha(const Transform& t) {
+    float alpha = 1;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        auto* g = p->gameObject().GetComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        alpha *= g->alpha;
+        if (g->ignoreParentGroups) break;
+    }
+    return alpha;
+}
+
+bool ShownGraphic(const Ref<RectTransform>& rect) {
+    if (!rect) return false;
+    for (auto& c : rect->gameObject().components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsShown()) return true;
+    return false;
+}
+
+// The slider's knob and the toggle's box, after the control's own images and its children.
+void AddControl(const GameObject& go, DrawList& out) {
+    auto* rt = dynamic_cast<const RectTransform*>(&go.transform());
+    if (!rt) return;
+    for (auto& c : go.components()) {
+        auto* s = dynamic_cast<const Selectable*>(c.get());
+        if (!s || !s->isActiveAndEnabled()) continue;
+        DrawUiItem item;
+        item.rect = rt->ScreenRect();
+        item.state = StateOf(*s);
+        item.color = Color(1, 1, 1, GroupAlpha(go.transform()));
+        if (auto* slider = dynamic_cast<const Slider*>(s)) {
+            item.kind = DrawUiItem::Kind::Slider;
+            item.value = slider->normalizedValue();
+            const auto d = slider->direction();
+            item.vertical = d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom;
+            item.reversed = d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+            item.hasHandle = ShownGraphic(slider->handleRect);
+        } else if (auto* toggle = dynamic_cast<const Toggle*>(s)) {
+            item.kind = DrawUiItem::Kind::Toggle;
+            item.value = toggle->isOn() ? 1.f : 0.f;
+        } else {
+            continue;
+        }
+        out.ui.push_back(std::move(item));
+    }
+}
+
 void AddGraphics(const Transform& t, DrawList& out) {
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
@@ -148,6 +215,7 @@ void AddGraphics(const Transform& t, DrawList& out) {
         DrawUiItem item;
         item.rect = rt->ScreenRect();
         item.color = graphic->displayedColor();
+        if (const Selectable* s = SelectableOf(*graphic)) item.state = StateOf(*s);
         if (auto* text = dynamic_cast<const Text*>(graphic)) {
             item.kind = DrawUiItem::Kind::Text;
             item.text = text->text;
@@ -168,6 +236,7 @@ void AddGraphics(const Transform& t, DrawList& out) {
         out.ui.push_back(std::move(item));
     }
     for (const Transform* child : t.children()) AddGraphics(*child, out);
+    AddControl(go, out);
 }
 
 }  // namespace
@@ -202,10 +271,16 @@ void BuildDrawList(const World& world, DrawList& out) {
             AddRenderer(*r, out);
     }
     for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!p->enabled() || !p->isPlaying()) continue;
+        if (!p->isActiveAndEnabled() || !p->isPlaying()) continue;
         const Vector3 s = p->transform().lossyScale();
-        out.billboards.push_back(
-            {p->transform().position(), 0.3f * std::max({s.x, s.y, s.z}), Color(1, 0.8f, 0.3f, 0.9f)});
+        const float scale = std::max({s.x, s.y, s.z});
+        // A burst of a fraction of a second that does not loop is a muzzle's flash: small, white-hot.
+        if (!p->main.loop && p->main.duration <= 0.25f)
+            out.billboards.push_back(
+                {DrawBillboard::Kind::Flash, p->transform().position(), 0.35f * scale, Color(1, 0.95f, 0.7f, 1)});
+        else
+            out.billboards.push_back(
+                {DrawBillboard::Kind::Particles, p->transform().position(), 0.3f * scale, Color(1, 0.8f, 0.3f, 0.9f)});
     }
     std::vector<Canvas*> roots;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
