@@ -1,6 +1,8 @@
 #include "engine/draw/DrawList.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
@@ -70,7 +72,8 @@ void AddSegment(Vector3 a, Vector3 b, float thickness, Quaternion facing, Color 
 }
 
 // A character posed from its humanoid bones: legs to the ground, body, head, the bound hands.
-bool AddPosedFigure(const Animator& animator, const Transform& root, Color color, DrawList& out) {
+// An arms-only mesh (shown while aiming, when the body hides) is just the arms.
+bool AddPosedFigure(const Animator& animator, const Transform& root, Color color, bool armsOnly, DrawList& out) {
     const Transform* hips = animator.GetBoneTransform(HumanBodyBones::Hips);
     const Transform* head = animator.GetBoneTransform(HumanBodyBones::Head);
     if (!hips || !head) return false;
@@ -78,13 +81,16 @@ bool AddPosedFigure(const Animator& animator, const Transform& root, Color color
     const Vector3 right = facing * Vector3::right;
     const Vector3 h = hips->position(), top = head->position();
     const float ground = root.position().y;
-    for (float side : {-0.12f, 0.12f}) {
-        const Vector3 hip = h + right * side;
-        AddSegment(hip, Vector3(hip.x, ground, hip.z), 0.16f, facing, color, out);
-    }
+    if (!armsOnly)
+        for (float side : {-0.12f, 0.12f}) {
+            const Vector3 hip = h + right * side;
+            AddSegment(hip, Vector3(hip.x, ground, hip.z), 0.16f, facing, color, out);
+        }
     const Vector3 neck = top - (top - h).normalized() * 0.14f;
-    AddSegment(h, neck, 0.38f, facing, color, out);
-    out.boxes.push_back({top, head->rotation(), {0.24f, 0.26f, 0.24f}, color});
+    if (!armsOnly) {
+        AddSegment(h, neck, 0.38f, facing, color, out);
+        out.boxes.push_back({top, head->rotation(), {0.24f, 0.26f, 0.24f}, color});
+    }
     const Transform* spine = animator.GetBoneTransform(HumanBodyBones::Spine);
     const Vector3 shoulders = spine ? spine->position() + (neck - spine->position()) * 0.7f : neck;
     for (auto [bone, side] : {std::pair{HumanBodyBones::RightHand, 0.22f}, std::pair{HumanBodyBones::LeftHand, -0.22f}})
@@ -93,16 +99,33 @@ bool AddPosedFigure(const Animator& animator, const Transform& root, Color color
     return true;
 }
 
+// The colour of a character's body, for the parts that have no material of their own (the
+// arms shown while aiming): the first skinned mesh under `root` that has one.
+std::optional<Color> BodyColor(const Transform& root) {
+    for (auto& c : root.gameObject().components())
+        if (auto* r = dynamic_cast<const SkinnedMeshRenderer*>(c.get()); r && r->sharedMaterial()) return ColorOf(*r);
+    for (const Transform* child : root.children())
+        if (auto color = BodyColor(*child)) return color;
+    return std::nullopt;
+}
+
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 void AddRenderer(const Renderer& renderer, DrawList& out) {
     const GameObject& go = renderer.gameObject();
     const Transform& t = go.transform();
-    const Color color = ColorOf(renderer);
-    if (dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) {
+    Color color = ColorOf(renderer);
+    if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) {
+        const bool armsOnly = EndsWith(skinned->sharedMesh, "_arms");
         for (const Transform* p = &t; p; p = p->parent())
             if (auto* animator = p->gameObject().GetComponent<Animator>()) {
                 const Transform* root = p;
                 while (root->parent() && !root->gameObject().GetComponent<CapsuleCollider>()) root = root->parent();
-                if (AddPosedFigure(*animator, *root, color, out)) return;
+                if (!renderer.sharedMaterial())
+                    if (auto body = BodyColor(*root)) color = *body;
+                if (AddPosedFigure(*animator, *root, color, armsOnly, out)) return;
                 break;
             }
         // A character's capsule sits on its root object, the mesh usually on a child.

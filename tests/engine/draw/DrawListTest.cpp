@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/draw/DrawList.h"
 #include "engine/physics/BoxCollider.h"
@@ -7,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -157,6 +159,38 @@ TEST(DrawList, ControlsCarryTheirStateAndValueAfterTheirImages) {
         EXPECT_FLOAT_EQ(list.ui[i].color.a, expected[i].alpha);
     }
     EXPECT_TRUE(list.ui[3].vertical && list.ui[3].reversed) << "top to bottom";
+}
+
+// While aiming the body hides and an arms mesh with no material of its own shows: two arms in
+// the body's colour, not a second, white figure.
+TEST(DrawList, AnArmsMeshIsTheArmsInTheBodysColour) {
+    World world;
+    GameObject* root = world.CreateGameObject("agent");
+    auto* animator = root->AddComponent<Animator>();
+    auto bone = [&](HumanBodyBones b, Vector3 at) {
+        GameObject* go = world.CreateGameObject("bone", &root->transform());
+        go->transform().localPosition(at);
+        animator->BindBone(b, &go->transform());
+    };
+    bone(HumanBodyBones::Hips, {0, 0.95f, 0});
+    bone(HumanBodyBones::Head, {0, 1.65f, 0});
+    bone(HumanBodyBones::RightHand, {0.3f, 1.2f, 0.3f});
+    bone(HumanBodyBones::LeftHand, {-0.3f, 1.2f, 0.3f});
+    auto* body = world.CreateGameObject("Body", &root->transform())->AddComponent<SkinnedMeshRenderer>();
+    body->sharedMesh = "agent";
+    body->sharedMaterial(std::make_shared<Material>("Suit", Color::blue));
+    auto* arms = world.CreateGameObject("Arms", &root->transform())->AddComponent<SkinnedMeshRenderer>();
+    arms->sharedMesh = "agent_arms";
+
+    DrawList list;
+    BuildDrawList(world, list);
+    const size_t whole = list.boxes.size();
+    ASSERT_GT(whole, 2u);
+    body->enabled(false);
+    BuildDrawList(world, list);
+    ASSERT_EQ(list.boxes.size(), 2u) << "the two arms only";
+    for (const DrawBox& b : list.boxes) EXPECT_EQ(b.color, Color::blue);
+    EXPECT_EQ(whole, 2u + 6u) << "with the body: legs, trunk, head and its arms, then the arms mesh";
 }
 
 // A muzzle's flash is a short burst that does not loop; smoke or fire keeps going.
