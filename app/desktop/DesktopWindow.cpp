@@ -293,7 +293,7 @@ private:
     // The scene's objects; for the selected one, every design record of its components.
     void DrawInspector() {
         ImGui::SetNextWindowPos(ImVec2(8, 60), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(520, 420), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(720, 440), ImGuiCond_FirstUseEver);
         if (!ImGui::Begin("Inspector (F4)", &inspector_)) {
             ImGui::End();
             return;
@@ -319,7 +319,10 @@ private:
                 for (InspectedRecord& r : records) {
                     if (!ImGui::CollapsingHeader(r.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
                     ImGui::PushID(r.name.c_str());
-                    if (ImGui::BeginTable("table", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) {
+                    if (ImGui::BeginTable("table", 3, ImGuiTableFlags_RowBg)) {
+                        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed, 190);
+                        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+                        ImGui::TableSetupColumn("range", ImGuiTableColumnFlags_WidthFixed, 170);
                         for (InspectedField& f : r.fields) FieldRow(f);
                         ImGui::EndTable();
                     }
@@ -335,7 +338,8 @@ private:
 
     // Any scene of the build list, loaded as the game's own test menu loads one: by name.
     void DrawSceneMenu() {
-        ImGui::SetNextWindowPos(ImVec2(540, 60), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowPos(ImVec2(740, 60), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(160, 0), ImVec2(FLT_MAX, FLT_MAX));
         if (!ImGui::Begin("Scenes (F5)", &sceneMenu_, ImGuiWindowFlags_AlwaysAutoResize)) {
             ImGui::End();
             return;

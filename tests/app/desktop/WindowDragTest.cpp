@@ -19,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/draw/DesignInspector.h"
 #include "engine/draw/DrawList.h"
 #include "engine/ui/RectTransform.h"
 
@@ -165,6 +166,73 @@ TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) 
     EXPECT_EQ(result.exitCode, kExitOk) << result.error;
     EXPECT_EQ(result.summary.replayVerdict, "the same end state as the recording");
     EXPECT_EQ(result.summary.frames, 240);
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+}
+
+// A hand in the inspector: at frame 10 it raises the first player's health, as a developer
+// would with the F4 panel.
+class EditingWindow final : public WindowFrontEnd {
+public:
+    EditingWindow(std::unique_ptr<WindowFrontEnd> inner, World& world, bool& edited)
+        : inner_(std::move(inner)), world_(world), edited_(edited) {}
+    bool Open(int width, int height, std::string& error) override { return inner_->Open(width, height, error); }
+    bool PollEvents() override {
+        if (world_.frame() == 10)
+            if (GameObject* player = world_.Find("player1"))
+                for (InspectedRecord& r : world_.GetSystem<DesignInspector>().RecordsOf(*player))
+                    for (InspectedField& f : r.fields)
+                        if (f.key == "health" && !edited_) edited_ = f.set(0, 500);
+        return inner_->PollEvents();
+    }
+    void BeforeFrame() override { inner_->BeforeFrame(); }
+    void Draw(const World& world) override { inner_->Draw(world); }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override {
+        return inner_->Screenshot(file, error);
+    }
+    void Present() override { inner_->Present(); }
+
+private:
+    std::unique_ptr<WindowFrontEnd> inner_;
+    World& world_;
+    bool& edited_;
+};
+
+// A session changed by hand does not follow from its input: its recording claims no end state,
+// so no replay can report it reproduced (or failed to).
+TEST(WindowSession, ASessionEditedInTheInspectorRecordsNoEndState) {
+    const char* source = std::getenv("FIELDLINE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const auto folder = std::filesystem::temp_directory_path() / ("fieldline-window-edit-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string recording = (folder / "edit.rec").string();
+    const WindowFactory real = GetWindowFactory();
+    bool edited = false;
+    SetWindowFactory([&](World& world) -> std::unique_ptr<WindowFrontEnd> {
+        return std::make_unique<EditingWindow>(real(world), world, edited);
+    });
+    CLI::App app;
+    uint64_t seed = 1;
+    std::string device, dataDir;
+    app.add_option("--seed", seed);
+    app.add_option("--device", device);
+    app.add_option("--data-dir", dataDir);
+    auto command = WindowCommand::Add(app);
+    const std::string content = std::string(source) + "/content", data = (folder / "data").string();
+    const char* argv[] = {"fieldline",     "window", "--data-dir", data.c_str(),     "--content",
+                          content.c_str(), "--size", "320x180",    "--speed",        "max",
+                          "--frames",      "30",     "--record",   recording.c_str()};
+    app.parse(static_cast<int>(std::size(argv)), argv);
+    const int code = command->Run();
+    SetWindowFactory(real);
+    ASSERT_EQ(code, kExitOk);
+    ASSERT_TRUE(edited) << "the player's health is in the inspector and 500 is within its range";
+
+    std::string error;
+    const auto recorded = Recording::Read(recording, error);
+    ASSERT_TRUE(recorded) << error;
+    EXPECT_FALSE(recorded->endFrame.has_value());
+    EXPECT_EQ(recorded->steps.size(), 30u) << "the steps up to the end are still there";
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
