@@ -263,9 +263,12 @@ int WindowCommand::Run() {
     double drawMs = 0;
     int64_t drawn = 0;
     const auto wallStart = std::chrono::steady_clock::now();
+    auto nextFrame = wallStart;
+    double worstWorkMs = 0;
+    int64_t overBudget = 0;
     while (frames_ == 0 || world.frame() < frames_) {
-        if (!window->PollEvents()) break;
         const auto frameStart = std::chrono::steady_clock::now();
+        if (!window->PollEvents()) break;
         if (!window->paused() || window->TakeSingleStep()) {
             host.Step(&input);
             observer.AfterFrame();
@@ -288,11 +291,19 @@ int WindowCommand::Run() {
                 }
             }
         window->Present();
+        const auto workEnd = std::chrono::steady_clock::now();
+        const double workMs = std::chrono::duration<double, std::milli>(workEnd - frameStart).count();
+        worstWorkMs = std::max(worstWorkMs, workMs);
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        if (workMs > 1000.0 / fps) ++overBudget;
         if (!fixedStep) {
-            // Paced to the application's target frame rate, as a phone's display is.
-            const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / fps)));
+            // Paced to the application's target frame rate on a fixed beat, as a phone's display
+            // is; a frame that ran late starts the beat again instead of rushing to catch up.
+            const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(1.0 / fps));
+            nextFrame += period;
+            if (workEnd > nextFrame + period) nextFrame = workEnd;
+            std::this_thread::sleep_until(nextFrame);
         }
     }
     host.Quit();
@@ -312,8 +323,10 @@ int WindowCommand::Run() {
         }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << "frames " << world.frame() << ", " << world.time().unscaledTime << " s of game time in " << wall
-              << " s; drawing " << (drawn ? drawMs / static_cast<double>(drawn) : 0) << " ms a frame; worldHash "
-              << worldHash << " prefsHash " << prefsHash << "\n";
+              << " s (" << (wall > 0 ? static_cast<double>(drawn) / wall : 0) << " frames a second); drawing "
+              << (drawn ? drawMs / static_cast<double>(drawn) : 0) << " ms a frame; the slowest frame's work "
+              << worstWorkMs << " ms, " << overBudget << " frame(s) over the target's budget; worldHash " << worldHash
+              << " prefsHash " << prefsHash << "\n";
     if (contracts.count() > 0 && exitCode == kExitOk) {
         std::cerr << "fieldline window: " << contracts.Summary() << "\n";
         exitCode = kExitContract;
