@@ -1,8 +1,8 @@
 // What a frame of a fight costs in the window: drawing it offscreen at 1280x720 (the draw list,
 // the GL scene, the UI, and glFinish, so llvmpipe's work is inside the figure) beside the
-// simulation step of the same frames. The fight: the first level (seven enemies, one short of
-// the most; the level with eight opens with a cut scene), played by the autopilot until it is
-// aiming and the enemies shoot back.
+// simulation step of the same frames. Each content level, played by the autopilot for 20 s:
+// by then it is aiming and the enemies shoot back (the fifth level is still in its opening cut
+// scene, the sixth under its bomb timer).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,8 +25,8 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace fl::bench {
 namespace {
 
-constexpr int kFightLevel = 0;
-constexpr double kIntoTheFight = 20;  // seconds: the second wave is up and shooting
+constexpr int kLevels = 6;
+constexpr double kIntoTheFight = 20;
 
 struct Fight {
     std::filesystem::path folder;
@@ -35,9 +35,10 @@ struct Fight {
     std::unique_ptr<app::WindowFrontEnd> window;
     bool ok = false;
 
-    Fight() {
+    explicit Fight(int level) {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        folder = std::filesystem::temp_directory_path() / ("fieldline-render-bench-" + std::to_string(getpid()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("fieldline-render-bench-" + std::to_string(getpid()) + "-" + std::to_string(level));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         app::HostSetup setup;
@@ -45,8 +46,8 @@ struct Fight {
         setup.contentDir = FIELDLINE_CONTENT_DIR;
         setup.telemetryFile = false;
         setup.scenes = app::RegisterGameScenes;
-        setup.onStoreOpen = [](PreferencesStore& store, const std::filesystem::path&) {
-            store.SetInt(std::string(GlobalValue::CurrentLevelString), kFightLevel);
+        setup.onStoreOpen = [level](PreferencesStore& store, const std::filesystem::path&) {
+            store.SetInt(std::string(GlobalValue::CurrentLevelString), level);
         };
         host = std::make_unique<app::Host>(std::move(setup));
         std::string error;
@@ -66,13 +67,20 @@ struct Fight {
     }
 };
 
-Fight& TheFight() {
-    static Fight fight;
-    return fight;
+// One level's fight at a time (one World per process), kept while its benchmarks run.
+Fight& TheFight(int level) {
+    static std::unique_ptr<Fight> fight;
+    static int current = -1;
+    if (current != level) {
+        fight.reset();
+        fight = std::make_unique<Fight>(level);
+        current = level;
+    }
+    return *fight;
 }
 
 void BM_DrawFightFrame1280x720(benchmark::State& state) {
-    Fight& f = TheFight();
+    Fight& f = TheFight(static_cast<int>(state.range(0)));
     if (!f.ok) {
         state.SkipWithError("no offscreen GL window or no content");
         return;
@@ -86,10 +94,9 @@ void BM_DrawFightFrame1280x720(benchmark::State& state) {
     state.counters["boxes"] = static_cast<double>(list.boxes.size());
     state.counters["ui"] = static_cast<double>(list.ui.size());
 }
-BENCHMARK(BM_DrawFightFrame1280x720)->Unit(benchmark::kMillisecond);
 
 void BM_BuildFightDrawList(benchmark::State& state) {
-    Fight& f = TheFight();
+    Fight& f = TheFight(static_cast<int>(state.range(0)));
     if (!f.ok) {
         state.SkipWithError("no offscreen GL window or no content");
         return;
@@ -100,18 +107,32 @@ void BM_BuildFightDrawList(benchmark::State& state) {
         benchmark::DoNotOptimize(list.boxes.data());
     }
 }
-BENCHMARK(BM_BuildFightDrawList)->Unit(benchmark::kMicrosecond);
 
 // The simulation beside it: the fight's frames stepped on, 60 Hz, with the autopilot playing.
 void BM_SimulateFightFrame(benchmark::State& state) {
-    Fight& f = TheFight();
+    Fight& f = TheFight(static_cast<int>(state.range(0)));
     if (!f.ok) {
         state.SkipWithError("no offscreen GL window or no content");
         return;
     }
     for (auto _ : state) f.host->Step(f.autopilot.get());
 }
-BENCHMARK(BM_SimulateFightFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+// Level by level, so each level's world is built once for its three figures.
+const bool kRegistered = [] {
+    for (int level = 0; level < kLevels; ++level) {
+        benchmark::RegisterBenchmark("BM_DrawFightFrame1280x720", BM_DrawFightFrame1280x720)
+            ->Arg(level)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_BuildFightDrawList", BM_BuildFightDrawList)
+            ->Arg(level)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_SimulateFightFrame", BM_SimulateFightFrame)
+            ->Arg(level)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(300);
+    }
+    return true;
+}();
 
 }  // namespace
 }  // namespace fl::bench
