@@ -384,17 +384,19 @@ private:
             if (d < near) continue;
             const float r = std::max(2.f, b.size * f * area.height * 0.25f / d);
             if (b.kind == DrawBillboard::Kind::Flash) {
+                // The player's own gun is an arm's length from the eye: held to a spark, not a sun.
+                const float flash = std::min(r, 0.03f * area.height);
                 // A star of flame round a white-hot core, turned per flash so no two look alike.
                 const float turn = static_cast<float>(world_.frame() % 7) * 0.45f;
                 for (int i = 0; i < 5; ++i) {
                     const float angle = turn + static_cast<float>(i) * 1.2566f;
-                    const ImVec2 tip(c.x + std::cos(angle) * r * 2.2f, c.y + std::sin(angle) * r * 2.2f);
-                    const ImVec2 side(-std::sin(angle) * r * 0.35f, std::cos(angle) * r * 0.35f);
+                    const ImVec2 tip(c.x + std::cos(angle) * flash * 2, c.y + std::sin(angle) * flash * 2);
+                    const ImVec2 side(-std::sin(angle) * flash * 0.35f, std::cos(angle) * flash * 0.35f);
                     draw.AddTriangleFilled(ImVec2(c.x + side.x, c.y + side.y), ImVec2(c.x - side.x, c.y - side.y), tip,
                                            IM_COL32(255, 170, 40, 230));
                 }
-                draw.AddCircleFilled(c, r, IM_COL32(255, 220, 120, 255), 16);
-                draw.AddCircleFilled(c, r * 0.55f, ToImGui(b.color), 12);
+                draw.AddCircleFilled(c, flash, IM_COL32(255, 220, 120, 255), 16);
+                draw.AddCircleFilled(c, flash * 0.55f, ToImGui(b.color), 12);
                 continue;
             }
             draw.AddCircleFilled(c, r * 2, ToImGui(b.color), 12);

@@ -300,7 +300,7 @@ void BuildDrawList(const World& world, DrawList& out) {
         // A burst of a fraction of a second that does not loop is a muzzle's flash: small, white-hot.
         if (!p->main.loop && p->main.duration <= 0.25f)
             out.billboards.push_back(
-                {DrawBillboard::Kind::Flash, p->transform().position(), 0.35f * scale, Color(1, 0.95f, 0.7f, 1)});
+                {DrawBillboard::Kind::Flash, p->transform().position(), 0.15f * scale, Color(1, 0.95f, 0.7f, 1)});
         else
             out.billboards.push_back(
                 {DrawBillboard::Kind::Particles, p->transform().position(), 0.3f * scale, Color(1, 0.8f, 0.3f, 0.9f)});
