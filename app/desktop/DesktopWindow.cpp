@@ -17,6 +17,7 @@
 #include "app/desktop/MouseFinger.h"
 #include "app/desktop/UiPainter.h"
 #include "app/host/WindowFrontEnd.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/draw/DesignInspector.h"
 #include "engine/draw/DrawList.h"
@@ -147,6 +148,7 @@ public:
         ImDrawList* draw = ImGui::GetBackgroundDrawList();
         DrawWorldOverlays(*draw, viewport, area);
         PaintUi(*draw, *ImGui::GetFont(), list_, viewport);
+        if (sounds_) DrawSounds(*draw, area);
         if (inspector_) DrawInspector();
         if (sceneMenu_) DrawSceneMenu();
         if (overlay_) {
@@ -212,6 +214,30 @@ private:
         if (key == SDLK_F3) overlay_ = !overlay_;
         if (key == SDLK_F4) inspector_ = !inspector_;
         if (key == SDLK_F5) sceneMenu_ = !sceneMenu_;
+        if (key == SDLK_F6) sounds_ = !sounds_;
+    }
+
+    // No audio out: each sound played shows as a line for a moment, newest at the bottom.
+    void DrawSounds(ImDrawList& draw, const Rect& area) {
+        const AudioSystem* audio = world_.FindSystem<AudioSystem>();
+        if (!audio) return;
+        constexpr double kShown = 1.5;
+        constexpr int kLines = 6;
+        const double now = world_.time().unscaledTime;
+        const auto& played = audio->played();
+        int lines = 0;
+        float y = area.yMax() - 18;
+        for (auto it = played.rbegin(); it != played.rend() && lines < kLines; ++it) {
+            const double age = now - it->time;
+            if (age > kShown) break;
+            const float fade = static_cast<float>(1 - age / kShown);
+            char text[160];
+            std::snprintf(text, sizeof text, "%s %s  (%s, %.0f%%)", it->paused ? "(paused)" : "sound", it->clip.c_str(),
+                          it->source.c_str(), it->volume * 100);
+            draw.AddText(ImVec2(area.x + 8, y), IM_COL32(255, 240, 170, static_cast<int>(220 * fade)), text);
+            y -= 15;
+            ++lines;
+        }
     }
 
     void ObjectTree(GameObject& go) {
@@ -413,7 +439,7 @@ private:
     DrawList list_;
     MouseFinger finger_;
     std::vector<InputEvent> pending_;
-    bool paused_ = false, step_ = false, overlay_ = false, inspector_ = false, sceneMenu_ = false;
+    bool paused_ = false, step_ = false, overlay_ = false, inspector_ = false, sceneMenu_ = false, sounds_ = true;
     Ref<GameObject> selected_;
     double lastDrawMs_ = 0;
 };

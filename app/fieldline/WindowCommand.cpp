@@ -107,7 +107,8 @@ WindowCommand::WindowCommand(CLI::App& parent) : parent_(parent) {
     command_ = parent.add_subcommand("window", "Play the game in a desktop window (the mouse is a finger)");
     command_->footer(R"(
 F1 pauses, F2 steps one frame while paused, F3 shows the frame time, F4 the inspector (the
-selected object's design fields, editable within their ranges), F5 a menu that loads any scene.
+selected object's design fields, editable within their ranges), F5 a menu that loads any scene,
+F6 hides the lines that stand for the sounds played.
 Escape is the phone's back key.
 With no display, the window is drawn offscreen (SDL's offscreen driver): --frames and
 --screenshot-at still work, for tests and CI.)");
