@@ -9,15 +9,20 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "app/desktop/GlScene.h"
 #include "app/desktop/MouseFinger.h"
+#include "app/desktop/UiPainter.h"
 #include "app/host/WindowFrontEnd.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/draw/DesignInspector.h"
 #include "engine/draw/DrawList.h"
 #include "engine/input/InputSystem.h"
+#include "engine/scene/SceneManager.h"
 
 namespace fl::app {
 
@@ -142,7 +147,10 @@ public:
         ImGui::NewFrame();
         ImDrawList* draw = ImGui::GetBackgroundDrawList();
         DrawWorldOverlays(*draw, viewport, area);
-        DrawUi(*draw, viewport);
+        PaintUi(*draw, *ImGui::GetFont(), list_, viewport);
+        if (sounds_) DrawSounds(*draw, area);
+        if (inspector_) DrawInspector();
+        if (sceneMenu_) DrawSceneMenu();
         if (overlay_) {
             ImGui::SetNextWindowPos(ImVec2(8, 8));
             ImGui::Begin("frame", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoDecoration);
@@ -204,6 +212,175 @@ private:
         if (key == SDLK_F1) paused_ = !paused_;
         if (key == SDLK_F2) step_ = true;
         if (key == SDLK_F3) overlay_ = !overlay_;
+        if (key == SDLK_F4) inspector_ = !inspector_;
+        if (key == SDLK_F5) sceneMenu_ = !sceneMenu_;
+        if (key == SDLK_F6) sounds_ = !sounds_;
+    }
+
+    // No audio out: each sound played shows as a line for a moment, newest at the bottom.
+    void DrawSounds(ImDrawList& draw, const Rect& area) {
+        const AudioSystem* audio = world_.FindSystem<AudioSystem>();
+        if (!audio) return;
+        constexpr double kShown = 1.5;
+        constexpr int kLines = 6;
+        const double now = world_.time().unscaledTime;
+        const auto& played = audio->played();
+        int lines = 0;
+        float y = area.yMax() - 18;
+        for (auto it = played.rbegin(); it != played.rend() && lines < kLines; ++it) {
+            const double age = now - it->time;
+            if (age > kShown) break;
+            const float fade = static_cast<float>(1 - age / kShown);
+            char text[160];
+            std::snprintf(text, sizeof text, "%s %s  (%s, %.0f%%)", it->paused ? "(paused)" : "sound", it->clip.c_str(),
+                          it->source.c_str(), it->volume * 100);
+            draw.AddText(ImVec2(area.x + 8, y), IM_COL32(255, 240, 170, static_cast<int>(220 * fade)), text);
+            y -= 15;
+            ++lines;
+        }
+    }
+
+    void ObjectTree(GameObject& go) {
+        ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+        if (go.transform().children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+        if (selected_.get() == &go) flags |= ImGuiTreeNodeFlags_Selected;
+        if (!go.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(140, 140, 140, 255));
+        const bool open = ImGui::TreeNodeEx(&go, flags, "%s", go.name.c_str());
+        if (!go.activeInHierarchy()) ImGui::PopStyleColor();
+        if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = &go;
+        if (!open) return;
+        for (Transform* child : go.transform().children()) ObjectTree(child->gameObject());
+        ImGui::TreePop();
+    }
+
+    // One field: numbers, switches and enumerations edit live, held to the table's range.
+    static void FieldRow(InspectedField& f) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(f.key.c_str());
+        ImGui::TableNextColumn();
+        ImGui::PushID(f.key.c_str());
+        ImGui::SetNextItemWidth(-FLT_MIN);
+        const bool bounded = std::isfinite(f.range.min) && std::isfinite(f.range.max);
+        const double lo = std::isfinite(f.range.min) ? f.range.min : -1e9,
+                     hi = std::isfinite(f.range.max) ? f.range.max : 1e9;
+        switch (f.kind) {
+            case InspectedField::Kind::Bool: {
+                bool v = f.get(0) != 0;
+                if (ImGui::Checkbox("##v", &v)) f.set(0, v ? 1 : 0);
+                break;
+            }
+            case InspectedField::Kind::Int: {
+                int v = static_cast<int>(f.get(0));
+                const int a = static_cast<int>(std::max(lo, -1e9)), b = static_cast<int>(std::min(hi, 1e9));
+                if (ImGui::DragInt("##v", &v, 0.2f, a, b, "%d", ImGuiSliderFlags_AlwaysClamp)) f.set(0, v);
+                break;
+            }
+            case InspectedField::Kind::Float: {
+                double v = f.get(0);
+                const float speed = bounded ? static_cast<float>((hi - lo) / 400) : 0.01f;
+                if (ImGui::DragScalar("##v", ImGuiDataType_Double, &v, std::max(speed, 0.001f), &lo, &hi, "%.4g",
+                                      ImGuiSliderFlags_AlwaysClamp))
+                    f.set(0, v);
+                break;
+            }
+            case InspectedField::Kind::Interval: {
+                double v[2] = {f.get(0), f.get(1)};
+                if (ImGui::DragScalarN("##v", ImGuiDataType_Double, v, 2, 0.01f, &lo, &hi, "%.4g",
+                                       ImGuiSliderFlags_AlwaysClamp)) {
+                    // Each end stays on its side of the other.
+                    if (v[0] != f.get(0)) f.set(0, std::min(v[0], f.get(1)));
+                    if (v[1] != f.get(1)) f.set(1, std::max(v[1], f.get(0)));
+                }
+                break;
+            }
+            case InspectedField::Kind::Enum: {
+                const int current = static_cast<int>(f.get(0));
+                if (ImGui::BeginCombo("##v", f.text().c_str())) {
+                    for (const design::EnumName& n : f.names) {
+                        const std::string name(n.name);
+                        if (ImGui::Selectable(name.c_str(), n.value == current)) f.set(0, n.value);
+                    }
+                    ImGui::EndCombo();
+                }
+                break;
+            }
+            case InspectedField::Kind::Text: ImGui::TextWrapped("%s", f.text().c_str()); break;
+        }
+        ImGui::PopID();
+        ImGui::TableNextColumn();
+        if (f.kind == InspectedField::Kind::Text || f.kind == InspectedField::Kind::Bool ||
+            f.kind == InspectedField::Kind::Enum)
+            ImGui::TextDisabled("-");
+        else
+            ImGui::TextDisabled("%s", f.range.Describe().c_str());
+    }
+
+    // The scene's objects; for the selected one, every design record of its components.
+    void DrawInspector() {
+        ImGui::SetNextWindowPos(ImVec2(8, 60), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(720, 440), ImGuiCond_FirstUseEver);
+        if (!ImGui::Begin("Inspector (F4)", &inspector_)) {
+            ImGui::End();
+            return;
+        }
+        DesignInspector& inspector = world_.GetSystem<DesignInspector>();
+        if (inspector.edits() > 0)
+            ImGui::TextColored(ImVec4(1, 0.6f, 0.2f, 1),
+                               "%d change(s) by hand: a recording of this session will not replay", inspector.edits());
+        if (ImGui::BeginChild("objects", ImVec2(190, 0), true)) {
+            for (Transform* t : world_.FindObjectsOfType<Transform>(true))
+                if (!t->parent()) ObjectTree(t->gameObject());
+        }
+        ImGui::EndChild();
+        ImGui::SameLine();
+        if (ImGui::BeginChild("fields", ImVec2(0, 0), true)) {
+            if (GameObject* go = selected_.get()) {
+                ImGui::Text("%s  (tag %s, layer %d%s)", go->name.c_str(), go->tag.c_str(), go->layer,
+                            go->activeInHierarchy() ? "" : ", inactive");
+                const Vector3 p = go->transform().position();
+                ImGui::TextDisabled("at (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+                std::vector<InspectedRecord> records = inspector.RecordsOf(*go);
+                if (records.empty()) ImGui::TextDisabled("no design record on this object");
+                for (InspectedRecord& r : records) {
+                    if (!ImGui::CollapsingHeader(r.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+                    ImGui::PushID(r.name.c_str());
+                    if (ImGui::BeginTable("table", 3, ImGuiTableFlags_RowBg)) {
+                        ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed, 190);
+                        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+                        ImGui::TableSetupColumn("range", ImGuiTableColumnFlags_WidthFixed, 170);
+                        for (InspectedField& f : r.fields) FieldRow(f);
+                        ImGui::EndTable();
+                    }
+                    ImGui::PopID();
+                }
+            } else {
+                ImGui::TextDisabled("select an object");
+            }
+        }
+        ImGui::EndChild();
+        ImGui::End();
+    }
+
+    // Any scene of the build list, loaded as the game's own test menu loads one: by name.
+    void DrawSceneMenu() {
+        ImGui::SetNextWindowPos(ImVec2(740, 60), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(160, 0), ImVec2(FLT_MAX, FLT_MAX));
+        if (!ImGui::Begin("Scenes (F5)", &sceneMenu_, ImGuiWindowFlags_AlwaysAutoResize)) {
+            ImGui::End();
+            return;
+        }
+        SceneManager& scenes = world_.scenes();
+        ImGui::TextDisabled("now: %s", scenes.GetActiveScene().name.c_str());
+        for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {
+            const std::string name = scenes.NameOf(i);
+            if (ImGui::Button(name.c_str())) {
+                world_.GetSystem<DesignInspector>().CountEdit();
+                selected_ = Ref<GameObject>();
+                scenes.LoadScene(name);
+            }
+        }
+        ImGui::End();
     }
 
     // Bullet trails and particles, projected with the view the GL scene used.
@@ -231,42 +408,27 @@ private:
             float d = 0;
             const ImVec2 c = project(b.center, d);
             if (d < near) continue;
-            draw.AddCircleFilled(c, std::max(2.f, b.size * f * area.height * 0.5f / d), ToImGui(b.color), 12);
+            const float r = std::max(2.f, b.size * f * area.height * 0.25f / d);
+            if (b.kind == DrawBillboard::Kind::Flash) {
+                // The player's own gun is an arm's length from the eye: held to a spark, not a sun.
+                const float flash = std::min(r, 0.03f * area.height);
+                // A star of flame round a white-hot core, turned per flash so no two look alike.
+                const float turn = static_cast<float>(world_.frame() % 7) * 0.45f;
+                for (int i = 0; i < 5; ++i) {
+                    const float angle = turn + static_cast<float>(i) * 1.2566f;
+                    const ImVec2 tip(c.x + std::cos(angle) * flash * 2, c.y + std::sin(angle) * flash * 2);
+                    const ImVec2 side(-std::sin(angle) * flash * 0.35f, std::cos(angle) * flash * 0.35f);
+                    draw.AddTriangleFilled(ImVec2(c.x + side.x, c.y + side.y), ImVec2(c.x - side.x, c.y - side.y), tip,
+                                           IM_COL32(255, 170, 40, 230));
+                }
+                draw.AddCircleFilled(c, flash, IM_COL32(255, 220, 120, 255), 16);
+                draw.AddCircleFilled(c, flash * 0.55f, ToImGui(b.color), 12);
+                continue;
+            }
+            draw.AddCircleFilled(c, r * 2, ToImGui(b.color), 12);
         }
         draw.PopClipRect();
         (void)viewport;
-    }
-
-    void DrawUi(ImDrawList& draw, const DeviceViewport& viewport) {
-        const float s = viewport.scale();
-        ImFont* font = ImGui::GetFont();
-        for (const DrawUiItem& item : list_.ui) {
-            // Device rects are bottom-left based; the window's top-left.
-            const Vector2 topLeft = viewport.ToWindow({item.rect.xMin(), item.rect.yMax()});
-            const Vector2 bottomRight = viewport.ToWindow({item.rect.xMax(), item.rect.yMin()});
-            const ImVec2 a(topLeft.x, topLeft.y), b(bottomRight.x, bottomRight.y);
-            if (item.color.a <= 0.001f) continue;
-            if (item.kind == DrawUiItem::Kind::Rect) {
-                if (item.text.empty()) {
-                    draw.AddRectFilled(a, b, ToImGui(item.color));
-                    continue;
-                }
-                // No pictures ship with the content: a sprite shows as its colour, outlined,
-                // with its name where there is room.
-                draw.AddRectFilled(a, b, ToImGui(item.color, 0.35f));
-                draw.AddRect(a, b, ToImGui(item.color), 0, 0, std::max(1.f, 3 * s));
-                if (b.x - a.x > 60 && b.y - a.y > 14)
-                    draw.AddText(font, 11, ImVec2(a.x + 3, a.y + 2), ToImGui(item.color), item.text.c_str(), nullptr,
-                                 b.x - a.x - 6);
-                continue;
-            }
-            const float size = std::max(6.f, item.fontSize * s);
-            const ImVec2 extent = font->CalcTextSizeA(size, b.x - a.x, b.x - a.x, item.text.c_str());
-            const int column = item.alignment % 3, line = item.alignment / 3;
-            const ImVec2 at(a.x + (b.x - a.x - extent.x) * 0.5f * static_cast<float>(column),
-                            a.y + (b.y - a.y - extent.y) * 0.5f * static_cast<float>(line));
-            draw.AddText(font, size, at, ToImGui(item.color), item.text.c_str(), nullptr, b.x - a.x);
-        }
     }
 
     World& world_;
@@ -277,7 +439,8 @@ private:
     DrawList list_;
     MouseFinger finger_;
     std::vector<InputEvent> pending_;
-    bool paused_ = false, step_ = false, overlay_ = false;
+    bool paused_ = false, step_ = false, overlay_ = false, inspector_ = false, sceneMenu_ = false, sounds_ = true;
+    Ref<GameObject> selected_;
     double lastDrawMs_ = 0;
 };
 

@@ -23,9 +23,17 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/draw/DesignInspector.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PreferencesStore.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/mission/level/GameManager.h"
+#include "game/mission/level/InteractableProps.h"
+#include "game/player/CrosshairController.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/ThirdPersonController.h"
+#include "game/player/Weapon.h"
 
 namespace fl::app {
 
@@ -65,6 +73,20 @@ struct Shot {
     bool taken = false;
 };
 
+// The records the window's inspector can show and edit: every component design of the game.
+void RegisterDesigns(DesignInspector& inspector) {
+    inspector.Register<GameManager, GameManagerDesign>("GameManagerDesign");
+    inspector.Register<GameManager, BombLevelDesign>("BombLevelDesign");
+    inspector.Register<InteractableProps, InteractablePropsDesign>("InteractablePropsDesign");
+    inspector.Register<BaseCustomAI, BaseCustomAIDesign>("BaseCustomAIDesign");
+    inspector.Register<EnemyAI, EnemyAIDesign>("EnemyAIDesign");
+    inspector.Register<GlobalHealth, GlobalHealthDesign>("GlobalHealthDesign");
+    inspector.Register<PlayerHealth, PlayerHealthDesign>("PlayerHealthDesign");
+    inspector.Register<CrosshairController, CrosshairControllerDesign>("CrosshairControllerDesign");
+    inspector.Register<ThirdPersonController, ThirdPersonControllerDesign>("ThirdPersonControllerDesign");
+    inspector.Register<Weapon, WeaponDesign>("WeaponDesign");
+}
+
 std::optional<std::filesystem::path> FreshFolder(std::string& error) {
     std::error_code ec;
     std::string pattern = (std::filesystem::temp_directory_path(ec) / "fieldline-window-XXXXXX").string();
@@ -84,7 +106,10 @@ std::unique_ptr<WindowCommand> WindowCommand::Add(CLI::App& app) {
 WindowCommand::WindowCommand(CLI::App& parent) : parent_(parent) {
     command_ = parent.add_subcommand("window", "Play the game in a desktop window (the mouse is a finger)");
     command_->footer(R"(
-F1 pauses, F2 steps one frame while paused, F3 shows the frame time. Escape is the phone's back key.
+F1 pauses, F2 steps one frame while paused, F3 shows the frame time, F4 the inspector (the
+selected object's design fields, editable within their ranges), F5 a menu that loads any scene,
+F6 hides the lines that stand for the sounds played.
+Escape is the phone's back key.
 With no display, the window is drawn offscreen (SDL's offscreen driver): --frames and
 --screenshot-at still work, for tests and CI.)");
     auto* dataDir = command_->add_option("--data-dir", dataDir_, "Data folder (created when missing)");
@@ -97,7 +122,8 @@ With no display, the window is drawn offscreen (SDL's offscreen driver): --frame
         ->check(CLI::ExistingFile);
     command_->add_flag("--offline", offline_, "No internet: every service fetch fails");
     command_->add_option("--content", content_, "Content folder")->check(CLI::ExistingDirectory);
-    command_->add_option("--record", record_, "Write the session's recording (needs --speed max to replay exactly)");
+    command_->add_option("--record", record_,
+                         "Write the session's recording (with each frame's step, so it replays exactly)");
     command_->add_option("--size", size_, "Window size in pixels, WxH")->capture_default_str();
     command_->add_option("--frames", frames_, "Stop after this many frames (0: when the window closes)")
         ->check(CLI::NonNegativeNumber);
@@ -140,11 +166,6 @@ int WindowCommand::Run() {
         shots.push_back({t, screenshots_[i + 1]});
     }
     const bool fixedStep = speed_ == "max";
-    if (!record_.empty() && !fixedStep) {
-        // A replay steps 60 Hz frames; a wall-clock session's frames would not match them.
-        std::cerr << "fieldline window: --record needs --speed max (a replay steps fixed 60 Hz frames)\n";
-        return kExitSetup;
-    }
 
     std::string error;
     auto content = FindContent(
@@ -198,7 +219,11 @@ int WindowCommand::Run() {
         std::cerr << "fieldline window: the backend file cannot be used: " << backendError << "\n";
         return kExitSetup;
     }
-    if (!fixedStep) setup.clock = std::make_unique<WallClock>();
+    // Every frame's step goes into the recording, so a wall-clock session replays exactly.
+    RecordingWriter writer;
+    setup.clock = std::make_unique<StepRecorder>(
+        fixedStep ? std::unique_ptr<Clock>(std::make_unique<FixedClock>()) : std::make_unique<WallClock>(),
+        [&writer](int64_t frame, double seconds) { writer.Step(frame, seconds); });
     setup.contracts = &contracts;
     setup.scenes = RegisterGameScenes;
     setup.onStoreOpen = [&](PreferencesStore& store, const std::filesystem::path& dataFolder) {
@@ -212,12 +237,12 @@ int WindowCommand::Run() {
         return kExitSetup;
     }
     World& world = host.world();
+    RegisterDesigns(world.GetSystem<DesignInspector>());
     std::unique_ptr<WindowFrontEnd> window = factory(world);
     if (!window->Open(width, height, error)) {
         std::cerr << "fieldline window: " << error << "\n";
         return kExitSetup;
     }
-    RecordingWriter writer;
     if (!record_.empty()) {
         if (!writer.Open(record_, header, error)) {
             std::cerr << "fieldline window: " << error << "\n";
@@ -240,9 +265,12 @@ int WindowCommand::Run() {
     double drawMs = 0;
     int64_t drawn = 0;
     const auto wallStart = std::chrono::steady_clock::now();
+    auto nextFrame = wallStart;
+    double worstWorkMs = 0;
+    int64_t overBudget = 0;
     while (frames_ == 0 || world.frame() < frames_) {
-        if (!window->PollEvents()) break;
         const auto frameStart = std::chrono::steady_clock::now();
+        if (!window->PollEvents()) break;
         if (!window->paused() || window->TakeSingleStep()) {
             host.Step(&input);
             observer.AfterFrame();
@@ -265,17 +293,30 @@ int WindowCommand::Run() {
                 }
             }
         window->Present();
+        const auto workEnd = std::chrono::steady_clock::now();
+        const double workMs = std::chrono::duration<double, std::milli>(workEnd - frameStart).count();
+        worstWorkMs = std::max(worstWorkMs, workMs);
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        if (workMs > 1000.0 / fps) ++overBudget;
         if (!fixedStep) {
-            // Paced to the application's target frame rate, as a phone's display is.
-            const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / fps)));
+            // Paced to the application's target frame rate on a fixed beat, as a phone's display
+            // is; a frame that ran late starts the beat again instead of rushing to catch up.
+            const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(1.0 / fps));
+            nextFrame += period;
+            if (workEnd > nextFrame + period) nextFrame = workEnd;
+            std::this_thread::sleep_until(nextFrame);
         }
     }
     host.Quit();
     const std::string worldHash = Hex(world.StateHash());
     const std::string prefsHash = Hex(PrefsHash(host.prefs().Snapshot()));
-    writer.End(world.frame(), worldHash, prefsHash);
+    if (const int edits = world.GetSystem<DesignInspector>().edits(); edits > 0 && writer.isOpen())
+        // Its input alone no longer leads to this state: no end line, so no replay claims it.
+        std::cerr << "fieldline window: " << edits
+                  << " change(s) made by hand in the inspector or the scene menu; the recording has no end state\n";
+    else
+        writer.End(world.frame(), worldHash, prefsHash);
     for (const Shot& shot : shots)
         if (!shot.taken) {
             std::cerr << "fieldline window: the session ended before " << shot.seconds << " s: no "
@@ -284,8 +325,10 @@ int WindowCommand::Run() {
         }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << "frames " << world.frame() << ", " << world.time().unscaledTime << " s of game time in " << wall
-              << " s; drawing " << (drawn ? drawMs / static_cast<double>(drawn) : 0) << " ms a frame; worldHash "
-              << worldHash << " prefsHash " << prefsHash << "\n";
+              << " s (" << (wall > 0 ? static_cast<double>(drawn) / wall : 0) << " frames a second); drawing "
+              << (drawn ? drawMs / static_cast<double>(drawn) : 0) << " ms a frame; the slowest frame's work "
+              << worstWorkMs << " ms, " << overBudget << " frame(s) over the target's budget; worldHash " << worldHash
+              << " prefsHash " << prefsHash << "\n";
     if (contracts.count() > 0 && exitCode == kExitOk) {
         std::cerr << "fieldline window: " << contracts.Summary() << "\n";
         exitCode = kExitContract;

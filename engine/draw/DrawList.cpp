@@ -1,6 +1,8 @@
 #include "engine/draw/DrawList.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
@@ -14,9 +16,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace fl {
 
@@ -66,7 +72,8 @@ void AddSegment(Vector3 a, Vector3 b, float thickness, Quaternion facing, Color 
 }
 
 // A character posed from its humanoid bones: legs to the ground, body, head, the bound hands.
-bool AddPosedFigure(const Animator& animator, const Transform& root, Color color, DrawList& out) {
+// An arms-only mesh (shown while aiming, when the body hides) is just the arms.
+bool AddPosedFigure(const Animator& animator, const Transform& root, Color color, bool armsOnly, DrawList& out) {
     const Transform* hips = animator.GetBoneTransform(HumanBodyBones::Hips);
     const Transform* head = animator.GetBoneTransform(HumanBodyBones::Head);
     if (!hips || !head) return false;
@@ -74,13 +81,16 @@ bool AddPosedFigure(const Animator& animator, const Transform& root, Color color
     const Vector3 right = facing * Vector3::right;
     const Vector3 h = hips->position(), top = head->position();
     const float ground = root.position().y;
-    for (float side : {-0.12f, 0.12f}) {
-        const Vector3 hip = h + right * side;
-        AddSegment(hip, Vector3(hip.x, ground, hip.z), 0.16f, facing, color, out);
-    }
+    if (!armsOnly)
+        for (float side : {-0.12f, 0.12f}) {
+            const Vector3 hip = h + right * side;
+            AddSegment(hip, Vector3(hip.x, ground, hip.z), 0.16f, facing, color, out);
+        }
     const Vector3 neck = top - (top - h).normalized() * 0.14f;
-    AddSegment(h, neck, 0.38f, facing, color, out);
-    out.boxes.push_back({top, head->rotation(), {0.24f, 0.26f, 0.24f}, color});
+    if (!armsOnly) {
+        AddSegment(h, neck, 0.38f, facing, color, out);
+        out.boxes.push_back({top, head->rotation(), {0.24f, 0.26f, 0.24f}, color});
+    }
     const Transform* spine = animator.GetBoneTransform(HumanBodyBones::Spine);
     const Vector3 shoulders = spine ? spine->position() + (neck - spine->position()) * 0.7f : neck;
     for (auto [bone, side] : {std::pair{HumanBodyBones::RightHand, 0.22f}, std::pair{HumanBodyBones::LeftHand, -0.22f}})
@@ -89,16 +99,33 @@ bool AddPosedFigure(const Animator& animator, const Transform& root, Color color
     return true;
 }
 
+// The colour of a character's body, for the parts that have no material of their own (the
+// arms shown while aiming): the first skinned mesh under `root` that has one.
+std::optional<Color> BodyColor(const Transform& root) {
+    for (auto& c : root.gameObject().components())
+        if (auto* r = dynamic_cast<const SkinnedMeshRenderer*>(c.get()); r && r->sharedMaterial()) return ColorOf(*r);
+    for (const Transform* child : root.children())
+        if (auto color = BodyColor(*child)) return color;
+    return std::nullopt;
+}
+
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 void AddRenderer(const Renderer& renderer, DrawList& out) {
     const GameObject& go = renderer.gameObject();
     const Transform& t = go.transform();
-    const Color color = ColorOf(renderer);
-    if (dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) {
+    Color color = ColorOf(renderer);
+    if (auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer)) {
+        const bool armsOnly = EndsWith(skinned->sharedMesh, "_arms");
         for (const Transform* p = &t; p; p = p->parent())
             if (auto* animator = p->gameObject().GetComponent<Animator>()) {
                 const Transform* root = p;
                 while (root->parent() && !root->gameObject().GetComponent<CapsuleCollider>()) root = root->parent();
-                if (AddPosedFigure(*animator, *root, color, out)) return;
+                if (!renderer.sharedMaterial())
+                    if (auto body = BodyColor(*root)) color = *body;
+                if (AddPosedFigure(*animator, *root, color, armsOnly, out)) return;
                 break;
             }
         // A character's capsule sits on its root object, the mesh usually on a child.
@@ -137,6 +164,69 @@ void AddLine(const LineRenderer& line, DrawList& out) {
     }
 }
 
+DrawUiItem::State StateOf(const Selectable& s) {
+    if (!s.IsInteractable()) return DrawUiItem::State::Disabled;
+    return s.currentSelectionState() == SelectionState::Pressed ? DrawUiItem::State::Pressed
+                                                                : DrawUiItem::State::Normal;
+}
+
+// The selectable whose target graphic this is (a button's image), on its object or above it.
+const Selectable* SelectableOf(const Graphic& graphic) {
+    for (const Transform* t = &graphic.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (auto* s = dynamic_cast<const Selectable*>(c.get());
+                s && s->enabled() && s->targetGraphic.get() == &graphic)
+                return s;
+    return nullptr;
+}
+
+// A control's alpha is its canvas groups', as its graphics' is.
+float GroupAlpha(const Transform& t) {
+    float alpha = 1;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        auto* g = p->gameObject().GetComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        alpha *= g->alpha;
+        if (g->ignoreParentGroups) break;
+    }
+    return alpha;
+}
+
+bool ShownGraphic(const Ref<RectTransform>& rect) {
+    if (!rect) return false;
+    for (auto& c : rect->gameObject().components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->IsShown()) return true;
+    return false;
+}
+
+// The slider's knob and the toggle's box, after the control's own images and its children.
+void AddControl(const GameObject& go, DrawList& out) {
+    auto* rt = dynamic_cast<const RectTransform*>(&go.transform());
+    if (!rt) return;
+    for (auto& c : go.components()) {
+        auto* s = dynamic_cast<const Selectable*>(c.get());
+        if (!s || !s->isActiveAndEnabled()) continue;
+        DrawUiItem item;
+        item.rect = rt->ScreenRect();
+        item.state = StateOf(*s);
+        item.color = Color(1, 1, 1, GroupAlpha(go.transform()));
+        if (auto* slider = dynamic_cast<const Slider*>(s)) {
+            item.kind = DrawUiItem::Kind::Slider;
+            item.value = slider->normalizedValue();
+            const auto d = slider->direction();
+            item.vertical = d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom;
+            item.reversed = d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+            item.hasHandle = ShownGraphic(slider->handleRect);
+        } else if (auto* toggle = dynamic_cast<const Toggle*>(s)) {
+            item.kind = DrawUiItem::Kind::Toggle;
+            item.value = toggle->isOn() ? 1.f : 0.f;
+        } else {
+            continue;
+        }
+        out.ui.push_back(std::move(item));
+    }
+}
+
 void AddGraphics(const Transform& t, DrawList& out) {
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
@@ -148,6 +238,7 @@ void AddGraphics(const Transform& t, DrawList& out) {
         DrawUiItem item;
         item.rect = rt->ScreenRect();
         item.color = graphic->displayedColor();
+        if (const Selectable* s = SelectableOf(*graphic)) item.state = StateOf(*s);
         if (auto* text = dynamic_cast<const Text*>(graphic)) {
             item.kind = DrawUiItem::Kind::Text;
             item.text = text->text;
@@ -168,6 +259,7 @@ void AddGraphics(const Transform& t, DrawList& out) {
         out.ui.push_back(std::move(item));
     }
     for (const Transform* child : t.children()) AddGraphics(*child, out);
+    AddControl(go, out);
 }
 
 }  // namespace
@@ -202,10 +294,16 @@ void BuildDrawList(const World& world, DrawList& out) {
             AddRenderer(*r, out);
     }
     for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
-        if (!p->enabled() || !p->isPlaying()) continue;
+        if (!p->isActiveAndEnabled() || !p->isPlaying()) continue;
         const Vector3 s = p->transform().lossyScale();
-        out.billboards.push_back(
-            {p->transform().position(), 0.3f * std::max({s.x, s.y, s.z}), Color(1, 0.8f, 0.3f, 0.9f)});
+        const float scale = std::max({s.x, s.y, s.z});
+        // A burst of a fraction of a second that does not loop is a muzzle's flash: small, white-hot.
+        if (!p->main.loop && p->main.duration <= 0.25f)
+            out.billboards.push_back(
+                {DrawBillboard::Kind::Flash, p->transform().position(), 0.15f * scale, Color(1, 0.95f, 0.7f, 1)});
+        else
+            out.billboards.push_back(
+                {DrawBillboard::Kind::Particles, p->transform().position(), 0.3f * scale, Color(1, 0.8f, 0.3f, 0.9f)});
     }
     std::vector<Canvas*> roots;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())

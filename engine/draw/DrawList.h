@@ -39,21 +39,33 @@ struct DrawLine {
     Color fromColor, toColor;
 };
 
-// A camera-facing square (particles, muzzle flashes).
+// A camera-facing shape: a puff of particles, or a muzzle's flash (a short burst, drawn bright).
 struct DrawBillboard {
+    enum class Kind { Particles, Flash };
+    Kind kind = Kind::Particles;
     Vector3 center;
-    float size = 0.3f;
+    float size = 0.3f;  // world units across
     Color color;
 };
 
 struct DrawUiItem {
-    enum class Kind { Rect, Text };
+    // Rect: an image (a sprite's name in `text`, or plain colour). Text: a label. Slider and
+    // Toggle: the control's own marks (handle, check box) drawn over its images.
+    enum class Kind { Rect, Text, Slider, Toggle };
+    // The state of the button, slider or toggle this graphic shows, so the front end can mark
+    // a press or a disabled control even where its tint alone would hardly show.
+    enum class State { None, Normal, Pressed, Disabled };
     Kind kind = Kind::Rect;
     Rect rect;  // screen pixels at the device's resolution, origin bottom-left
     Color color;
     std::string text;     // a text's string, or an image's sprite name (its label)
     float fontSize = 14;  // pixels on the device's screen
     int alignment = 0;    // TextAnchor order: upper/middle/lower x left/center/right
+    State state = State::None;
+    float value = 0;         // Slider: the normalised value along `vertical`/`reversed`; Toggle: 1 when on
+    bool vertical = false;   // Slider: bottom to top (or top to bottom when reversed)
+    bool reversed = false;   // Slider: right to left, or top to bottom
+    bool hasHandle = false;  // Slider: its handle is a graphic of its own, so no knob is drawn
 };
 
 struct DrawList {

@@ -174,6 +174,8 @@ PlayResult PlaySession::Run(std::ostream& out) {
     setup.backend = BackendOf(header.backend, backendError);
     if (!backendError.empty()) return fail(kExitSetup, "the backend file cannot be used: " + backendError);
     setup.scenes = registrar_;
+    // A window session's frames lasted what its wall clock said; the replay steps the same.
+    if (replay && !replay->steps.empty()) setup.clock = std::make_unique<RecordedClock>(replay->steps);
     setup.contracts = &contracts;
     setup.onStoreOpen = [&](PreferencesStore& store, const std::filesystem::path& dataFolder) {
         if (replay) {

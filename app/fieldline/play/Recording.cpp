@@ -1,6 +1,7 @@
 #include "app/fieldline/play/Recording.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -69,20 +70,19 @@ bool RecordingWriter::Open(const std::filesystem::path& file, const Recording& h
     for (const auto& [key, value] : header.prefs) prefs.push_back({key, value});
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [name, content] : header.files) files[name] = content;
-    const nlohmann::ordered_json j = {
-        {"seed", header.seed},
-        {"levels", header.levels},
-        {"skill", header.skill},
-        {"device", DeviceJson(header.device)},
-        {"backend",
-         {{"defaultName", header.backend.defaultName},
-          {"defaultText", OptionalText(header.backend.defaultText)},
-          {"overrideName", OptionalText(header.backend.overrideName)},
-          {"overrideText", OptionalText(header.backend.overrideText)},
-          {"offline", header.backend.offline}}},
-        {"prefs", prefs},
-        {"files", files},
-        {"contentHash", header.contentHash}};
+    const nlohmann::ordered_json j = {{"seed", header.seed},
+                                      {"levels", header.levels},
+                                      {"skill", header.skill},
+                                      {"device", DeviceJson(header.device)},
+                                      {"backend",
+                                       {{"defaultName", header.backend.defaultName},
+                                        {"defaultText", OptionalText(header.backend.defaultText)},
+                                        {"overrideName", OptionalText(header.backend.overrideName)},
+                                        {"overrideText", OptionalText(header.backend.overrideText)},
+                                        {"offline", header.backend.offline}}},
+                                      {"prefs", prefs},
+                                      {"files", files},
+                                      {"contentHash", header.contentHash}};
     out_ << kMagic << "\nheader " << j.dump() << "\n";
     out_.flush();
     return true;
@@ -90,6 +90,21 @@ bool RecordingWriter::Open(const std::filesystem::path& file, const Recording& h
 
 void RecordingWriter::Event(const InputEvent& e) {
     if (out_) out_ << "event " << ToLine(e) << "\n";
+}
+
+void RecordingWriter::Step(int64_t frame, double seconds) {
+    if (!out_) return;
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, seconds);
+    if (ec != std::errc()) return;
+    out_ << "step " << frame << ' ' << std::string_view(text, static_cast<size_t>(end - text)) << "\n";
+}
+
+double StepRecorder::NextFrameSeconds() {
+    const double seconds = inner_ ? inner_->NextFrameSeconds() : 1.0 / 60.0;
+    if (sink_) sink_(frame_, seconds);
+    ++frame_;
+    return seconds;
 }
 
 void RecordingWriter::End(int64_t frame, const std::string& worldHash, const std::string& prefsHash) {
@@ -134,7 +149,8 @@ std::optional<Recording> Recording::Read(const std::filesystem::path& file, std:
         const std::string tag = line.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
         if (tag == "header" || tag == "end")
-            if (auto deep = NestingProblem(rest, JsonLimits::Recording().maxDepth)) return fail("bad " + tag + ": " + *deep);
+            if (auto deep = NestingProblem(rest, JsonLimits::Recording().maxDepth))
+                return fail("bad " + tag + ": " + *deep);
         if (tag == "header") {
             try {
                 const auto j = nlohmann::json::parse(rest);
@@ -163,6 +179,26 @@ std::optional<Recording> Recording::Read(const std::filesystem::path& file, std:
             if (!e) return fail("bad event: " + why);
             if (!r.events.empty() && e->frame < r.events.back().frame) return fail("events out of frame order");
             r.events.push_back(*e);
+        } else if (tag == "step") {
+            if (!header) return fail("a step before the header");
+            // Frames in order from 0, so step i is frame i's; a step that could not be a frame's
+            // time would end a replay early or stall it.
+            int64_t frame = -1;
+            double seconds = -1;
+            const auto gap = rest.find(' ');
+            const char* first = rest.data();
+            const char* last = rest.data() + rest.size();
+            if (gap == std::string::npos) return fail("bad step: expected '<frame> <seconds>'");
+            auto f = std::from_chars(first, first + gap, frame);
+            auto s = std::from_chars(first + gap + 1, last, seconds);
+            if (f.ec != std::errc() || f.ptr != first + gap || s.ec != std::errc() || s.ptr != last)
+                return fail("bad step: expected '<frame> <seconds>'");
+            if (frame != static_cast<int64_t>(r.steps.size()))
+                return fail("step of frame " + std::to_string(frame) + " where frame " +
+                            std::to_string(r.steps.size()) + " was due");
+            if (!std::isfinite(seconds) || seconds < 0 || seconds > 1)
+                return fail("bad step: " + std::to_string(seconds) + " s is no frame's time");
+            r.steps.push_back(seconds);
         } else if (tag == "end") {
             try {
                 const auto j = nlohmann::json::parse(rest);
