@@ -6,8 +6,8 @@
 
 #include "app/fieldline/play/Recording.h"
 #include "game/mission/GlobalValue.h"
-#include "tests/scenarios/Arena.h"
 #include "tests/app/RunFixture.h"
+#include "tests/scenarios/Arena.h"
 
 namespace fl::app_test {
 using namespace ::fl::scenarios;
@@ -130,22 +130,33 @@ TEST(RecordingReadTest, ABadFileIsNamedWithItsLineAndWhatWasWrong) {
         std::string text;
         std::string says;
     };
-    const std::string header =
-        "header {\"seed\":1,\"levels\":1,\"skill\":\"default\",\"device\":{\"name\":\"mid\",\"model\":\"m\","
-        "\"screenWidth\":10,\"screenHeight\":10,\"dpi\":1,\"refreshRateNumerator\":60,\"refreshRateDenominator\":1,"
-        "\"safeArea\":[0,0,10,10],\"systemMemoryMB\":1,\"graphicsMemoryMB\":1,\"processorCount\":1},"
-        "\"backend\":{\"defaultName\":\"b\",\"defaultText\":null,\"overrideName\":null,\"overrideText\":null,"
-        "\"offline\":false},\"prefs\":[],\"files\":{}}\n";
+    auto headerWith = [](int screen) {
+        const std::string side = std::to_string(screen);
+        return "header {\"seed\":1,\"levels\":1,\"skill\":\"default\",\"device\":{\"name\":\"mid\",\"model\":\"m\","
+               "\"screenWidth\":" +
+               side + ",\"screenHeight\":" + side +
+               ",\"dpi\":300,\"refreshRateNumerator\":60,"
+               "\"refreshRateDenominator\":1,\"safeArea\":[0,0," +
+               side + "," + side +
+               "],\"systemMemoryMB\":2048,"
+               "\"graphicsMemoryMB\":512,\"processorCount\":4},"
+               "\"backend\":{\"defaultName\":\"b\",\"defaultText\":null,\"overrideName\":null,\"overrideText\":null,"
+               "\"offline\":false},\"prefs\":[],\"files\":{}}\n";
+    };
+    const std::string header = headerWith(1000);
     const std::vector<Case> cases = {
         {"", "empty"},
         {"some other file\n", ":1: not a fieldline recording"},
         {"fieldline-recording 1\nevent 3 touch_down 0 1 2\n", ":2: an event before the header"},
         {"fieldline-recording 1\nheader {\"seed\":1}\n", ":2: bad header"},
         {"fieldline-recording 1\n" + header + "event 3 touch_down 0 1\n", ":3: bad event"},
-        {"fieldline-recording 1\n" + header + "event 5 touch_down 0 1 2\nevent 4 touch_up 0 1 2\n", ":4: events out of frame order"},
+        {"fieldline-recording 1\n" + header + "event 5 touch_down 0 1 2\nevent 4 touch_up 0 1 2\n",
+         ":4: events out of frame order"},
         {"fieldline-recording 1\n" + header + "frames 12\n", ":3: unknown record 'frames'"},
         {"fieldline-recording 1\n", "no header line"},
         {"fieldline-recording 1\nheader " + std::string(100000, '[') + "\n", ":2: bad header: nested deeper than 64"},
+        // A hand-made phone a level cannot be won on.
+        {"fieldline-recording 1\n" + headerWith(1), ":2: bad header: device screenWidth 1 is outside"},
     };
     for (const Case& c : cases) {
         {

@@ -158,6 +158,9 @@ std::optional<Recording> Recording::Read(const std::filesystem::path& file, std:
                 r.levels = j.at("levels").get<int>();
                 r.skill = j.at("skill").get<std::string>();
                 r.device = DeviceFromJson(j.at("device"));
+                // A recording is outside input too: its phone gets the checks a device file gets.
+                if (const std::string problem = r.device.RangeProblem(); !problem.empty())
+                    return fail("bad header: device " + problem);
                 const auto& b = j.at("backend");
                 r.backend.defaultName = b.at("defaultName").get<std::string>();
                 r.backend.defaultText = TextOrNull(b, "defaultText");
