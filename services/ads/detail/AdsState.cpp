@@ -164,4 +164,6 @@ void AdViewer::SetPolicy(Policy policy) {
 
 AdViewer::Policy AdViewer::GetPolicy() const { return services_->sdk().ads.GetPolicy(); }
 
+const AdUserBackend& AdViewer::BackendBehaviour() const { return services_->backend().ads.user; }
+
 }  // namespace fl
