@@ -25,8 +25,8 @@ struct Recycled {
     static void operator delete(void* block, std::size_t size) noexcept { recycler::Free(block, size); }
     // Over-aligned types keep the heap's aligned storage.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);  // the unsized form: clang leaves sized deallocation off
     }
 };
 
