@@ -33,6 +33,8 @@ constexpr double kAfterTapSeconds = 0.5;
 constexpr double kSameButtonSeconds = 4;
 // An enemy further off the crosshair than this is first brought near with a free drag.
 constexpr float kCoarseDegrees = 8;
+// A look at a far-off enemy that turned the view less than this got nowhere.
+constexpr float kLookGotNowhereDegrees = 1;
 // A free drag has settled once the view turns less than this per frame.
 constexpr float kLookSettledDegrees = 0.05f;
 constexpr int kSettledFrames = 3;
@@ -172,7 +174,7 @@ Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float conve
 
 void Autopilot::Follow() {
     EnemyAI* enemy = target_.get();
-    const auto at = enemy && !enemy->isDead ? ScreenView::AimPoint(*enemy, skill_.aimForHead) : std::nullopt;
+    const auto at = enemy && !enemy->isDead ? ScreenView::AimPoint(*enemy, AimForHead()) : std::nullopt;
     const double now = Now();
     if (!at || motion_.enemy.get() != enemy) {
         motion_ = Motion{target_, at.value_or(Vector3::zero), now, Vector3::zero};
@@ -244,7 +246,7 @@ void Autopilot::Watch() {
     // The eye sweeps the scene a few times a second, not every frame.
     if (world_.frame() < nextGlanceFrame_) return;
     nextGlanceFrame_ = world_.frame() + kGlanceFrames;
-    const auto seen = view_.Enemies(skill_.aimForHead);
+    const auto seen = view_.Enemies(AimForHead());
     const auto target = PickTarget(seen);
     const auto fire = view_.FireButton();
     if (!target) {
@@ -263,9 +265,18 @@ void Autopilot::Watch() {
     target_ = target->enemy;
     const Vector2 off = AngleOff(target->screen - view_.CrosshairPoint());
     if (std::max(std::abs(off.x), std::abs(off.y)) > kCoarseDegrees) {
+        // A look that left the target where it was has met the view's limits: leave that
+        // enemy for a while rather than drag at the limit until the level ends.
+        if (lastLook_.enemy.get() == target->enemy.get() && (off - lastLook_.off).magnitude() < kLookGotNowhereDegrees) {
+            unreachable_.push_back(Avoid{target->enemy, now + kUnreachableSeconds});
+            lastLook_ = {};
+            return;
+        }
+        lastLook_ = {target->enemy, off};
         Look(off);
         return;
     }
+    lastLook_ = {};
     Press(fire->center());
 }
 
@@ -348,6 +359,15 @@ void Autopilot::Looking() {
 
 // ---------------------------------------------------------------- aiming
 
+bool Autopilot::AimForHead() const {
+    switch (skill_.aim) {
+        case AutopilotSkill::Aim::Head: return true;
+        case AutopilotSkill::Aim::Mixed: return mixedHead_;
+        case AutopilotSkill::Aim::Chest: break;
+    }
+    return false;
+}
+
 void Autopilot::Press(Vector2 at) {
     Schedule(1, kDown, at);
     downFrame_ = world_.frame() + 1;
@@ -407,9 +427,9 @@ void Autopilot::Aim() {
 
     // The eye stays on the target; it looks for another only when that one is gone.
     std::optional<SeenEnemy> target;
-    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, skill_.aimForHead);
+    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, AimForHead());
     if (!target || !target->inSight) {
-        target = PickTarget(view_.Enemies(skill_.aimForHead));
+        target = PickTarget(view_.Enemies(AimForHead()));
         if (target) {
             target_ = target->enemy;
             closest_ = 1e9f;
@@ -451,6 +471,7 @@ void Autopilot::Aim() {
 
 void Autopilot::Lift(bool green) {
     Schedule(1, kUp, finger_);
+    mixedHead_ = !mixedHead_;  // chest, then head, shot by shot
     stats_.shots += 1;
     if (green) stats_.greenShots += 1;
     // Whether it hit shows on the enemy's health bar a moment later.

@@ -91,6 +91,8 @@ private:
     void Follow();
     // The target's screen point `seconds` from now, at its present pace.
     Vector2 Ahead(const SeenEnemy& target, double seconds) const;
+    // Whether this press aims at the head (the aim option; mixed alternates shot by shot).
+    bool AimForHead() const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
     bool Unreachable(const EnemyAI* enemy) const;
     double Now() const;
@@ -136,6 +138,7 @@ private:
     double noiseAt_ = -1;
     Vector2 aimOffset_;
     float closest_ = 0;  // the smallest error of this press, degrees
+    bool mixedHead_ = false;  // with the mixed aim: this shot goes for the head
 
     // Where the gun's line crosses the crosshair's, metres ahead: learnt from hits (0: not yet).
     float convergence_ = 0;
@@ -161,6 +164,12 @@ private:
         double until = 0;
     };
     std::vector<Avoid> unreachable_;
+    // The last look at a far-off enemy, and how far off it was then.
+    struct LastLook {
+        Ref<EnemyAI> enemy;
+        Vector2 off;
+    };
+    LastLook lastLook_;
 };
 
 }  // namespace fl::app
