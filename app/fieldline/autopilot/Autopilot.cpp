@@ -70,7 +70,7 @@ bool Walking(const ThirdPersonController& c) {
 }  // namespace
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
-    : world_(world), view_(world), skill_(std::move(skill)), random_(seed ^ 0xa170'9170'0000'0001ull) {}
+    : world_(world), view_(world), tutorial_(world), skill_(std::move(skill)), random_(seed ^ 0xa170'9170'0000'0001ull) {}
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -263,6 +263,12 @@ void Autopilot::Watch() {
     if (noticedAt_ < 0) noticedAt_ = now;
     if (now - noticedAt_ < skill_.reactionSeconds) return;
     target_ = target->enemy;
+    // Told to press: press, and let the aim's slide bring the crosshair over.
+    if (tutorial_.Shown() == TutorialPrompt::Press) {
+        stats_.tutorialCues += 1;
+        Press(fire->center());
+        return;
+    }
     const Vector2 off = AngleOff(target->screen - view_.CrosshairPoint());
     if (std::max(std::abs(off.x), std::abs(off.y)) > kCoarseDegrees) {
         // A look that left the target where it was has met the view's limits: leave that
@@ -450,6 +456,16 @@ void Autopilot::Aim() {
     }
 
     const Vector2 error = Track(*target, skill_.reactionSeconds);
+    // While the tutorial prompts, it says when to let go: keep sliding until it says release.
+    switch (tutorial_.Shown()) {
+        case TutorialPrompt::Release:
+            stats_.tutorialCues += 1;
+            Commit(view_.CrosshairGreen());
+            return;
+        case TutorialPrompt::Swipe:
+        case TutorialPrompt::Press: return;
+        case TutorialPrompt::None: break;
+    }
     // Sure to land within most of the body's half size; never finer than a hair.
     const float sure = std::max(0.05f, AngleOff({target->radius * kSureShare, 0}).x);
     closest_ = std::min(closest_, error.magnitude());

@@ -22,6 +22,7 @@
 
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/ScreenView.h"
+#include "app/fieldline/autopilot/TutorialPilot.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -43,6 +44,7 @@ struct AutopilotStats {
     int misses = 0;
     int looks = 0;       // drags over free screen to turn the view
     int taps = 0;        // result-screen buttons
+    int tutorialCues = 0;  // tutorial prompts acted on (press, release)
 };
 
 class Autopilot : public InputSource {
@@ -99,6 +101,7 @@ private:
 
     World& world_;
     ScreenView view_;
+    TutorialPilot tutorial_;
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;
