@@ -34,7 +34,7 @@ constexpr double kSameButtonSeconds = 4;
 // An enemy further off the crosshair than this is first brought near with a free drag.
 constexpr float kCoarseDegrees = 8;
 // A look at a far-off enemy that turned the view less than this got nowhere.
-constexpr float kLookGotNowhereDegrees = 1;
+constexpr float kLookGotNowhereDegrees = 0.5f;
 // A free drag has settled once the view turns less than this per frame.
 constexpr float kLookSettledDegrees = 0.05f;
 constexpr int kSettledFrames = 3;
@@ -247,7 +247,11 @@ void Autopilot::Watch() {
     if (world_.frame() < nextGlanceFrame_) return;
     nextGlanceFrame_ = world_.frame() + kGlanceFrames;
     const auto seen = view_.Enemies(AimForHead());
-    const auto target = PickTarget(seen);
+    auto target = PickTarget(seen);
+    // The eye stays with the enemy it was turning to, so two enemies on either side do not
+    // take turns at the view until the level ends.
+    for (const SeenEnemy& s : seen)
+        if (target && s.enemy.get() == target_.get() && s.inSight && !Unreachable(s.enemy.get())) target = s;
     const auto fire = view_.FireButton();
     if (!target) {
         noticedAt_ = -1;
@@ -271,14 +275,15 @@ void Autopilot::Watch() {
     }
     const Vector2 off = AngleOff(target->screen - view_.CrosshairPoint());
     if (std::max(std::abs(off.x), std::abs(off.y)) > kCoarseDegrees) {
-        // A look that left the target where it was has met the view's limits: leave that
-        // enemy for a while rather than drag at the limit until the level ends.
-        if (lastLook_.enemy.get() == target->enemy.get() && (off - lastLook_.off).magnitude() < kLookGotNowhereDegrees) {
-            unreachable_.push_back(Avoid{target->enemy, now + kUnreachableSeconds});
+        // A look that did not turn the view has met the view's limits: leave the enemy it
+        // was for a while rather than drag at the limit until the level ends.
+        Camera* cam = view_.camera();
+        if (lastLook_.enemy && cam && Quaternion::Angle(cam->transform().rotation(), lastLook_.view) < kLookGotNowhereDegrees) {
+            unreachable_.push_back(Avoid{lastLook_.enemy, now + kUnreachableSeconds});
             lastLook_ = {};
-            return;
+            if (Unreachable(target->enemy.get())) return;
         }
-        lastLook_ = {target->enemy, off};
+        if (cam) lastLook_ = {target->enemy, cam->transform().rotation()};
         Look(off);
         return;
     }

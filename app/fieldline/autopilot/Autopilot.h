@@ -167,10 +167,10 @@ private:
         double until = 0;
     };
     std::vector<Avoid> unreachable_;
-    // The last look at a far-off enemy, and how far off it was then.
+    // The last look at a far-off enemy, and the view when it began.
     struct LastLook {
         Ref<EnemyAI> enemy;
-        Vector2 off;
+        Quaternion view;
     };
     LastLook lastLook_;
 };
