@@ -50,9 +50,10 @@ constexpr float kMargin = 24;
 constexpr double kHitShowsSeconds = 0.2;
 // Share of the body's half size on screen within which a shot is sure to land.
 constexpr float kSureShare = 0.7f;
-// The shots leave the character, not the camera, and cross the crosshair's line somewhere
-// ahead: near and far enemies need the crosshair a little beside them. Until a hit shows where,
-// these are the crossing distances a player tries, one shot each.
+// Where shots leave the character rather than the camera, they cross the crosshair's line
+// somewhere ahead: near and far enemies need the crosshair a little beside them. Until a hit
+// shows where, these are the crossing distances a player tries, one shot each. (Along the
+// camera's line every guess gives the same, zero, offset.)
 constexpr float kConvergence[] = {12, 9, 16, 7, 22, 30, 50, 1000};
 
 InputEventKind Kind(int k) { return static_cast<InputEventKind>(k); }

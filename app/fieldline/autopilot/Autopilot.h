@@ -12,7 +12,9 @@
 //     keeping in mind that the view eases after the finger and that a walking enemy goes on;
 //   - lifts the finger to fire once the crosshair turns green, or once it is sure the shot
 //     will land; sees on the enemy's health bar whether it did, and learns from it where
-//     beside the enemy the crosshair must be (the gun is not the camera);
+//     beside the enemy the crosshair must be (nothing, where the gun fires along the
+//     camera's line, as the gameplay scene's does);
+//   - while the first level's tutorial prompts, does what they say (TutorialPilot);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
 // It never calls the game: everything it does arrives as input events.
 #include "app/host/InputSource.h"
