@@ -46,8 +46,7 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     ASSERT_EQ(r.summary.won, 1) << "lost level " << level + 1;
 
-    const auto won =
-        std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
+    const auto won = std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
     ASSERT_NE(won, r.events.end());
     const int reward = won->data["reward"];
     EXPECT_GT(reward, 0);
@@ -82,9 +81,7 @@ TEST_F(ContentLevelTest, FreshFirstLevelFollowsTheTutorialAndHeadAimPaysHeadShot
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 6),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param + 1);
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
 
 class ContentLowSkillTest : public ContentLevelTest {};
 
@@ -95,8 +92,7 @@ TEST_F(ContentLowSkillTest, AtLowSkillTheAutopilotLosesALevelAndRetriesIt) {
     options.skill = app::AutopilotSkill::Low();
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
-    EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "level", "lost", "left", "scene", "level",
-                                                        ::testing::_, "left", "scene"));
+    EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "level", "lost", "left", "scene", "level", ::testing::_, "left", "scene"));
     const app::RunEvent* retried = Nth(r, "level", 1);
     ASSERT_TRUE(retried);
     EXPECT_EQ(retried->data["level"], 2) << "the retry reloads the same level";
