@@ -69,7 +69,7 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
 
 // From a fresh folder the first level teaches aiming: the autopilot presses, slides and lifts
 // when the prompts say so, the lesson is stored as done, and aiming at heads scores head shots.
-TEST_F(ContentLevelTest, FreshFirstLevelFollowsTheTutorialAndHeadAimPaysHeadShots) {
+TEST_F(ContentLevelTest, FreshFirstLevelFollowsTheTutorialAndHeadAimScoresHeadShots) {
     options.levels = 1;
     options.skill.aim = app::AutopilotSkill::Aim::Head;
     const app::PlayResult r = Play(app::RegisterGameScenes);
