@@ -107,6 +107,9 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--skill", skill_, "Autopilot skill: default (wins the levels) or low (slow and shaky)")
         ->check(CLI::IsMember({"default", "low"}))
         ->capture_default_str();
+    command_->add_option("--aim", aim_, "Where the autopilot aims: chest, head or mixed (chest and head in turn)")
+        ->check(CLI::IsMember({"chest", "head", "mixed"}))
+        ->capture_default_str();
     command_->add_option("--content", content_,
                          std::string("Content folder (default: $") + kContentEnvironment +
                              ", else the one installed beside the binary)")
@@ -131,6 +134,7 @@ PlayOptions PlayCommand::Resolve() const {
     if (!replay_.empty()) o.replay = replay_;
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
+    if (auto aim = AutopilotSkill::AimNamed(aim_)) o.skill.aim = *aim;
     return o;
 }
 

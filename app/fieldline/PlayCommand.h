@@ -36,6 +36,7 @@ private:
     std::string replay_;
     std::string speed_ = "max";
     std::string skill_ = "default";
+    std::string aim_ = "chest";
     std::string content_;
 };
 

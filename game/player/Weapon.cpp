@@ -21,6 +21,7 @@ void Weapon::CastDamagingRay(Transform& shootOrigin) {
                           LayerMask::EverythingExcept(ignoreLayer)))
         return;
     lastHitCollider = hit.collider;
+    lastHitPoint = hit.point;
     auto* part = hit.collider ? hit.collider->GetComponent<BodyPartHit>() : nullptr;
     if (!part) return;  // scenery: no damage, no impact effect
     part->TakeDamage(damage);

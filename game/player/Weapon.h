@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Prefab.h"
 #include "game/mission/level/LevelTypes.h"
 #include "engine/physics/Layers.h"
@@ -35,6 +36,7 @@ public:
     // it hit nothing or the shot fell in the fire-rate cooldown. Scene bindings that react to
     // the player's shot read it from the PlayerShot event.
     Ref<Collider> lastHitCollider;
+    Vector3 lastHitPoint;  // where that ray hit, in the world
 
     virtual void Shoot(Transform& shootOrigin) = 0;
     virtual void Reload();

@@ -117,11 +117,10 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     Transform* hand = Bone(world_, *animator, HumanBodyBones::RightHand, *spine, {0.3f, -0.1f, 0.3f});
     skin->rootBone = hips;
 
-    // The look: the camera target turns with the drag, the shot leaves along its forward, and
-    // the camera looks at a point ahead of it, so the screen's centre is where the gun points.
+    // The look: the camera target turns with the drag and the camera, over the shoulder, looks
+    // at a point ahead of it.
     GameObject* cameraTarget = Object("CameraTarget", &t);
     cameraTarget->transform().localPosition({0, 1.5f, 0});
-    GameObject* shootOrigin = Object("ShootOrigin", &cameraTarget->transform());
     GameObject* lookAt = Object("LookAt", &cameraTarget->transform());
     lookAt->transform().localPosition({0, 0, 10});
 
@@ -133,6 +132,11 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     camera->aim = VirtualCameraAim::HardLookAt;
     camera->thirdPersonFollow = s.camera;
     camObject->SetActive(false);  // the director makes the controlled player's camera live
+    // The shot leaves from the camera the player looks through, along its centre line, so it
+    // lands on whatever the reticle (or the scope's dot) covers at any range, with any wave's
+    // camera angles and during a blend between cameras. From the character it would cross the
+    // centre line at one distance only.
+    GameObject* shootOrigin = Object("ShootOrigin (" + name + ")", &cameraObject_->transform());
 
     // First-person hands, raised with the weapon.
     GameObject* hands = Object("FPS Hands", &cameraTarget->transform());

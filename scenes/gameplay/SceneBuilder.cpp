@@ -43,6 +43,7 @@ void SceneBuilder::Build() {
     BuildHud();
     BuildControls();
     BuildScreens();
+    BuildTutorial();
     VirtualCamera* femaleCamera = nullptr;
     VirtualCamera* maleCamera = nullptr;
     player1_ = BuildPlayer("player1", WeaponType::Pistol, content_.gameplay.player1, femaleCamera);

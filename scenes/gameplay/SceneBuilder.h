@@ -61,6 +61,7 @@ private:
     void BuildHud();
     void BuildControls();
     void BuildScreens();
+    void BuildTutorial();
     void BuildSettings(Transform& canvas);
     void BuildCrosshair(Transform& hud);
     GameObject* BuildHealthBar(const std::string& owner, Transform& hud, float y, Image*& bar, Text*& label);

@@ -67,6 +67,19 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     EXPECT_THAT(DesignEvents(r.summary.telemetryFile), ::testing::ElementsAreArray(expected));
 }
 
+// From a fresh folder the first level teaches aiming: the autopilot presses, slides and lifts
+// when the prompts say so, the lesson is stored as done, and aiming at heads scores head shots.
+TEST_F(ContentLevelTest, FreshFirstLevelFollowsTheTutorialAndHeadAimScoresHeadShots) {
+    options.levels = 1;
+    options.skill.aim = app::AutopilotSkill::Aim::Head;
+    const app::PlayResult r = Play(app::RegisterGameScenes);
+    ASSERT_EQ(r.exitCode, kExitOk) << r.error;
+    ASSERT_EQ(r.summary.won, 1);
+    EXPECT_GE(r.summary.autopilot.tutorialCues, 2) << "a press and a release when told";
+    EXPECT_EQ(Stored()->GetInt("tutorialFirstStep"), 1);
+    EXPECT_GT(r.summary.headshots, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 6),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{{"--seed", "18446744073709551616"}, "is above 18446744073709551615"},
                       BadOption{{"--data-dir", ""}, "--data-dir: must not be empty"},
                       BadOption{{"--backend", ""}, "--backend"}, BadOption{{"--speed", "warp"}, "--speed"},
-                      BadOption{{"--replay", "/no/such/recording"}, "--replay"},
+                      BadOption{{"--aim", "feet"}, "--aim"}, BadOption{{"--replay", "/no/such/recording"}, "--replay"},
                       BadOption{{"--fresh", "--data-dir", "x"}, "excludes"},
                       BadOption{{"--no-such-option"}, "no-such"}));
 

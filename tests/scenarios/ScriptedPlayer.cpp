@@ -31,6 +31,14 @@ void Angles(const Vector3& d, float& yaw, float& pitch) {
     pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
 }
 
+// Euler angles come back in [0, 360); the look's limits are around 0.
+float SignedAngle(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a > 180.0f) a -= 360.0f;
+    if (a < -180.0f) a += 360.0f;
+    return a;
+}
+
 // On the way somewhere. IsMoving alone is not it: a walk cut short by a zone (the bomb) keeps
 // the flag while the agent stands still.
 
@@ -105,7 +113,15 @@ bool ScriptedPlayer::AimAt(ThirdPersonController& c, const Collider& collider, A
     if (!target || !target->parent()) return false;
     const Vector3 point = WorldCentre(collider);
     if (!Visible(c, collider, point)) return false;
-    Angles(target->parent()->InverseTransformDirection(point - target->position()), aim.yaw, aim.pitch);
+    // The shot leaves along the camera's line, which turns with the camera target but not
+    // about the same point: turn the target by the angle between that line and the point.
+    const Transform& frame = *target->parent();
+    float yawNow = 0, pitchNow = 0, yawTo = 0, pitchTo = 0;
+    Angles(frame.InverseTransformDirection(c.shootOrigin->forward()), yawNow, pitchNow);
+    Angles(frame.InverseTransformDirection(point - c.shootOrigin->position()), yawTo, pitchTo);
+    const Vector3 euler = target->localRotation().eulerAngles();
+    aim.yaw = SignedAngle(euler.y) + (yawTo - yawNow);
+    aim.pitch = SignedAngle(euler.x) + (pitchTo - pitchNow);
     if (aim.yaw < c.minHorizontalAngle || aim.yaw > c.maxHorizontalAngle) return false;
     if (aim.pitch < c.minVerticalAngle || aim.pitch > c.maxVerticalAngle) return false;
     aim.target = const_cast<Collider*>(&collider);

@@ -35,6 +35,8 @@ constexpr double kAfterTapSeconds = 0.5;
 constexpr double kSameButtonSeconds = 4;
 // An enemy further off the crosshair than this is first brought near with a free drag.
 constexpr float kCoarseDegrees = 8;
+// A look at a far-off enemy that turned the view less than this got nowhere.
+constexpr float kLookGotNowhereDegrees = 0.5f;
 // A free drag has settled once the view turns less than this per frame.
 constexpr float kLookSettledDegrees = 0.05f;
 constexpr int kSettledFrames = 3;
@@ -50,9 +52,10 @@ constexpr float kMargin = 24;
 constexpr double kHitShowsSeconds = 0.2;
 // Share of the body's half size on screen within which a shot is sure to land.
 constexpr float kSureShare = 0.7f;
-// The shots leave the character, not the camera, and cross the crosshair's line somewhere
-// ahead: near and far enemies need the crosshair a little beside them. Until a hit shows where,
-// these are the crossing distances a player tries, one shot each.
+// Where shots leave the character rather than the camera, they cross the crosshair's line
+// somewhere ahead: near and far enemies need the crosshair a little beside them. Until a hit
+// shows where, these are the crossing distances a player tries, one shot each. (Along the
+// camera's line every guess gives the same, zero, offset.)
 constexpr float kConvergence[] = {12, 9, 16, 7, 22, 30, 50, 1000};
 
 InputEventKind Kind(int k) { return static_cast<InputEventKind>(k); }
@@ -70,7 +73,7 @@ bool Walking(const ThirdPersonController& c) {
 }  // namespace
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
-    : world_(world), view_(world), skill_(std::move(skill)), random_(seed ^ 0xa170'9170'0000'0001ull) {}
+    : world_(world), view_(world), tutorial_(world), skill_(std::move(skill)), random_(seed ^ 0xa170'9170'0000'0001ull) {}
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -176,7 +179,7 @@ Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float conve
 
 void Autopilot::Follow() {
     EnemyAI* enemy = target_.get();
-    const auto at = enemy && !enemy->isDead ? ScreenView::AimPoint(*enemy, skill_.aimForHead) : std::nullopt;
+    const auto at = enemy && !enemy->isDead ? ScreenView::AimPoint(*enemy, AimForHead()) : std::nullopt;
     const double now = Now();
     if (!at || motion_.enemy.get() != enemy) {
         motion_ = Motion{target_, at.value_or(Vector3::zero), now, Vector3::zero};
@@ -248,8 +251,12 @@ void Autopilot::Watch() {
     // The eye sweeps the scene a few times a second, not every frame.
     if (world_.frame() < nextGlanceFrame_) return;
     nextGlanceFrame_ = world_.frame() + kGlanceFrames;
-    const auto seen = view_.Enemies(skill_.aimForHead);
-    const auto target = PickTarget(seen);
+    const auto seen = view_.Enemies(AimForHead());
+    auto target = PickTarget(seen);
+    // The eye stays with the enemy it was turning to, so two enemies on either side do not
+    // take turns at the view until the level ends.
+    for (const SeenEnemy& s : seen)
+        if (target && s.enemy.get() == target_.get() && s.inSight && !Unreachable(s.enemy.get())) target = s;
     const auto fire = view_.FireButton();
     if (!target) {
         noticedAt_ = -1;
@@ -265,11 +272,27 @@ void Autopilot::Watch() {
     if (noticedAt_ < 0) noticedAt_ = now;
     if (now - noticedAt_ < skill_.reactionSeconds) return;
     target_ = target->enemy;
+    // Told to press: press, and let the aim's slide bring the crosshair over.
+    if (tutorial_.Shown() == TutorialPrompt::Press) {
+        stats_.tutorialCues += 1;
+        Press(fire->center());
+        return;
+    }
     const Vector2 off = AngleOff(target->screen - view_.CrosshairPoint());
     if (std::max(std::abs(off.x), std::abs(off.y)) > kCoarseDegrees) {
+        // A look that did not turn the view has met the view's limits: leave the enemy it
+        // was for a while rather than drag at the limit until the level ends.
+        Camera* cam = view_.camera();
+        if (lastLook_.enemy && cam && Quaternion::Angle(cam->transform().rotation(), lastLook_.view) < kLookGotNowhereDegrees) {
+            unreachable_.push_back(Avoid{lastLook_.enemy, now + kUnreachableSeconds});
+            lastLook_ = {};
+            if (Unreachable(target->enemy.get())) return;
+        }
+        if (cam) lastLook_ = {target->enemy, cam->transform().rotation()};
         Look(off);
         return;
     }
+    lastLook_ = {};
     Press(fire->center());
 }
 
@@ -352,6 +375,15 @@ void Autopilot::Looking() {
 
 // ---------------------------------------------------------------- aiming
 
+bool Autopilot::AimForHead() const {
+    switch (skill_.aim) {
+        case AutopilotSkill::Aim::Head: return true;
+        case AutopilotSkill::Aim::Mixed: return mixedHead_;
+        case AutopilotSkill::Aim::Chest: break;
+    }
+    return false;
+}
+
 void Autopilot::Press(Vector2 at) {
     Schedule(1, kDown, at);
     downFrame_ = world_.frame() + 1;
@@ -411,9 +443,9 @@ void Autopilot::Aim() {
 
     // The eye stays on the target; it looks for another only when that one is gone.
     std::optional<SeenEnemy> target;
-    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, skill_.aimForHead);
+    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, AimForHead());
     if (!target || !target->inSight) {
-        target = PickTarget(view_.Enemies(skill_.aimForHead));
+        target = PickTarget(view_.Enemies(AimForHead()));
         if (target) {
             target_ = target->enemy;
             closest_ = 1e9f;
@@ -434,6 +466,16 @@ void Autopilot::Aim() {
     }
 
     const Vector2 error = Track(*target, skill_.reactionSeconds);
+    // While the tutorial prompts, it says when to let go: keep sliding until it says release.
+    switch (tutorial_.Shown()) {
+        case TutorialPrompt::Release:
+            stats_.tutorialCues += 1;
+            Commit(view_.CrosshairGreen());
+            return;
+        case TutorialPrompt::Swipe:
+        case TutorialPrompt::Press: return;
+        case TutorialPrompt::None: break;
+    }
     // Sure to land within most of the body's half size; never finer than a hair.
     const float sure = std::max(0.05f, AngleOff({target->radius * kSureShare, 0}).x);
     closest_ = std::min(closest_, error.magnitude());
@@ -455,6 +497,7 @@ void Autopilot::Aim() {
 
 void Autopilot::Lift(bool green) {
     Schedule(1, kUp, finger_);
+    mixedHead_ = !mixedHead_;  // chest, then head, shot by shot
     stats_.shots += 1;
     if (green) stats_.greenShots += 1;
     // Whether it hit shows on the enemy's health bar a moment later.

@@ -13,7 +13,9 @@
 //     keeping in mind that the view eases after the finger and that a walking enemy goes on;
 //   - lifts the finger to fire once the crosshair turns green, or once it is sure the shot
 //     will land; sees on the enemy's health bar whether it did, and learns from it where
-//     beside the enemy the crosshair must be (the gun is not the camera);
+//     beside the enemy the crosshair must be (nothing, where the gun fires along the
+//     camera's line, as the gameplay scene's does);
+//   - while the first level's tutorial prompts, does what they say (TutorialPilot);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
 // It never calls the game: everything it does arrives as input events.
 #include "app/host/InputSource.h"
@@ -23,6 +25,7 @@
 
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/ScreenView.h"
+#include "app/fieldline/autopilot/TutorialPilot.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -44,6 +47,7 @@ struct AutopilotStats {
     int misses = 0;
     int looks = 0;       // drags over free screen to turn the view
     int taps = 0;        // result-screen buttons
+    int tutorialCues = 0;  // tutorial prompts acted on (press, release)
 };
 
 class Autopilot : public InputSource {
@@ -92,12 +96,15 @@ private:
     void Follow();
     // The target's screen point `seconds` from now, at its present pace.
     Vector2 Ahead(const SeenEnemy& target, double seconds) const;
+    // Whether this press aims at the head (the aim option; mixed alternates shot by shot).
+    bool AimForHead() const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
     bool Unreachable(const EnemyAI* enemy) const;
     double Now() const;
 
     World& world_;
     ScreenView view_;
+    TutorialPilot tutorial_;
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;
@@ -137,6 +144,7 @@ private:
     double noiseAt_ = -1;
     Vector2 aimOffset_;
     float closest_ = 0;  // the smallest error of this press, degrees
+    bool mixedHead_ = false;  // with the mixed aim: this shot goes for the head
 
     // Where the gun's line crosses the crosshair's, metres ahead: learnt from hits (0: not yet).
     float convergence_ = 0;
@@ -162,6 +170,12 @@ private:
         double until = 0;
     };
     std::vector<Avoid> unreachable_;
+    // The last look at a far-off enemy, and the view when it began.
+    struct LastLook {
+        Ref<EnemyAI> enemy;
+        Quaternion view;
+    };
+    LastLook lastLook_;
 };
 
 }  // namespace fl::app

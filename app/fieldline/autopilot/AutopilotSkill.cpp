@@ -19,4 +19,20 @@ std::optional<AutopilotSkill> AutopilotSkill::Named(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<AutopilotSkill::Aim> AutopilotSkill::AimNamed(std::string_view name) {
+    if (name == "chest") return Aim::Chest;
+    if (name == "head") return Aim::Head;
+    if (name == "mixed") return Aim::Mixed;
+    return std::nullopt;
+}
+
+const char* AutopilotSkill::AimName(Aim aim) {
+    switch (aim) {
+        case Aim::Head: return "head";
+        case Aim::Mixed: return "mixed";
+        case Aim::Chest: break;
+    }
+    return "chest";
+}
+
 }  // namespace fl::app

@@ -17,13 +17,17 @@ struct AutopilotSkill {
     float aimErrorPixels = 3;
     // How far the finger travels per frame at most.
     float slidePixelsPerFrame = 40;
-    // Aims at the head rather than the chest.
-    bool aimForHead = false;
+    // Where on an enemy it aims: the chest, the head, or each in turn, press by press.
+    enum class Aim { Chest, Head, Mixed };
+    Aim aim = Aim::Chest;
 
     static AutopilotSkill Default();
     static AutopilotSkill Low();
     // "default" or "low"; nullopt for anything else.
     static std::optional<AutopilotSkill> Named(std::string_view name);
+    // "chest", "head" or "mixed"; nullopt for anything else.
+    static std::optional<Aim> AimNamed(std::string_view name);
+    static const char* AimName(Aim aim);
 };
 
 }  // namespace fl::app

@@ -52,7 +52,9 @@ void PrintSummary(std::ostream& out, const RunSummary& s) {
             std::to_string(s.autopilot.presses) + " presses, " + std::to_string(s.autopilot.shots) + " shots (" +
                 std::to_string(s.autopilot.greenShots) + " on green, " + std::to_string(s.autopilot.hits) + " hits), " +
                 std::to_string(s.autopilot.looks) + " looks, " +
-                std::to_string(s.autopilot.taps) + " taps");
+                std::to_string(s.autopilot.taps) + " taps" +
+                (s.autopilot.tutorialCues > 0 ? ", " + std::to_string(s.autopilot.tutorialCues) + " tutorial cues followed"
+                                              : std::string()));
     int sent = 0;
     for (const auto& [service, c] : s.services) sent += c.eventsSent;
     Row(out, "analytics events sent", std::to_string(sent));
@@ -111,7 +113,8 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                           {"hits", s.autopilot.hits},
                           {"misses", s.autopilot.misses},
                           {"looks", s.autopilot.looks},
-                          {"taps", s.autopilot.taps}};
+                          {"taps", s.autopilot.taps},
+                          {"tutorialCues", s.autopilot.tutorialCues}};
     if (!s.recordingFile.empty()) j[s.replay ? "replayed" : "recordedTo"] = s.recordingFile;
     if (!s.replayVerdict.empty()) j["replay"] = s.replayVerdict;
     return j;

@@ -95,6 +95,9 @@ void GameManager::Awake() {
     MissionDirector::Instance = this;
     HideEverything();
     LoadProgress();
+    // The remote "Tutorial" switch, read before the tutorial's first frame: off marks the
+    // lesson done, so it is never shown.
+    RemoteFetchData();
 }
 
 void GameManager::HideEverything() {
