@@ -1,9 +1,12 @@
 #include "app/fieldline/WindowCommand.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -21,6 +24,7 @@
 #include "app/host/Host.h"
 #include "app/host/WindowFrontEnd.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/draw/DesignInspector.h"
@@ -68,10 +72,33 @@ private:
 };
 
 struct Shot {
-    double seconds = 0;
+    double seconds = 0;  // game time of the frame to write; infinite until its moment is seen
     std::filesystem::path file;
     bool taken = false;
+    // --screenshot-on: a run event's kind, or "shown:NAME" (an object by that name is active);
+    // the frame is written `delay` seconds after it first happens.
+    std::string when;
+    double delay = 0;
 };
+
+// WHEN[+SECONDS], as --screenshot-on takes it.
+bool ParseMoment(const std::string& text, Shot& shot) {
+    std::string when = text;
+    if (const size_t plus = text.rfind('+'); plus != std::string::npos) {
+        char* end = nullptr;
+        const std::string number = text.substr(plus + 1);
+        shot.delay = std::strtod(number.c_str(), &end);
+        if (number.empty() || *end != '\0' || !(shot.delay >= 0) || shot.delay > 1e6) return false;
+        when = text.substr(0, plus);
+    }
+    static const char* const kKinds[] = {"scene", "level", "wave", "won", "lost", "left"};
+    const bool known = std::find(std::begin(kKinds), std::end(kKinds), when) != std::end(kKinds) ||
+                       (when.starts_with("shown:") && when.size() > 6);
+    if (!known) return false;
+    shot.when = when;
+    shot.seconds = std::numeric_limits<double>::infinity();
+    return true;
+}
 
 // The records the window's inspector can show and edit: every component design of the game.
 void RegisterDesigns(DesignInspector& inspector) {
@@ -111,7 +138,7 @@ selected object's design fields, editable within their ranges), F5 a menu that l
 F6 hides the lines that stand for the sounds played.
 Escape is the phone's back key.
 With no display, the window is drawn offscreen (SDL's offscreen driver): --frames and
---screenshot-at still work, for tests and CI.)");
+--screenshot-at and --screenshot-on still work, for tests and CI.)");
     auto* dataDir = command_->add_option("--data-dir", dataDir_, "Data folder (created when missing)");
     command_->add_flag("--fresh", fresh_, "Play from an empty data folder in the temporary directory")
         ->excludes(dataDir);
@@ -130,6 +157,12 @@ With no display, the window is drawn offscreen (SDL's offscreen driver): --frame
     command_
         ->add_option("--screenshot-at", screenshots_,
                      "SECONDS FILE: write the frame at that game time as a PNG (repeatable)")
+        ->expected(2)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command_
+        ->add_option("--screenshot-on", moments_,
+                     "WHEN[+SECONDS] FILE: write the frame that long after the run's first WHEN (scene, level, "
+                     "wave, won, lost, left, or shown:OBJECT for an object of that name coming up) (repeatable)")
         ->expected(2)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     command_->add_flag("--autopilot", autopilot_, "The autopilot plays while you watch");
@@ -163,7 +196,21 @@ int WindowCommand::Run() {
             std::cerr << "fieldline window: --screenshot-at wants SECONDS FILE (got " << screenshots_[i] << ")\n";
             return kExitSetup;
         }
-        shots.push_back({t, screenshots_[i + 1]});
+        Shot shot;
+        shot.seconds = t;
+        shot.file = screenshots_[i + 1];
+        shots.push_back(std::move(shot));
+    }
+    for (size_t i = 0; i + 1 < moments_.size(); i += 2) {
+        Shot shot;
+        shot.file = moments_[i + 1];
+        if (!ParseMoment(moments_[i], shot)) {
+            std::cerr << "fieldline window: --screenshot-on wants WHEN[+SECONDS] FILE, WHEN one of scene, level, "
+                         "wave, won, lost, left or shown:OBJECT (got "
+                      << moments_[i] << ")\n";
+            return kExitSetup;
+        }
+        shots.push_back(std::move(shot));
     }
     const bool fixedStep = speed_ == "max";
 
@@ -255,6 +302,11 @@ int WindowCommand::Run() {
     BothSources input(autopilot.get(), window.get());
     RunObserver observer(world);
     observer.SetLevelLimit(header.levels);
+    auto arm = [&](Shot& shot) { shot.seconds = world.time().unscaledTime + shot.delay; };
+    observer.onEvent = [&](const RunEvent& e) {
+        for (Shot& shot : shots)
+            if (!shot.taken && shot.when == e.kind && std::isinf(shot.seconds)) arm(shot);
+    };
     if (!host.LoadContent(error)) {
         std::cerr << "fieldline window: " << error << "\n";
         return kExitContent;
@@ -274,6 +326,10 @@ int WindowCommand::Run() {
         if (!window->paused() || window->TakeSingleStep()) {
             host.Step(&input);
             observer.AfterFrame();
+            for (Shot& shot : shots)
+                if (!shot.taken && std::isinf(shot.seconds) && shot.when.starts_with("shown:"))
+                    if (const GameObject* shown = world.Find(std::string_view(shot.when).substr(6)))
+                        if (shown->activeInHierarchy()) arm(shot);
             // As `play` does until the menu scene exists, so a recording replays the same way.
             if (observer.TakeMenuRequest() && world.scenes().IndexOf("Menu") < 0 && observer.levelActive()) {
                 observer.EndLevel("it asks for the menu, which does not exist yet");
@@ -319,8 +375,12 @@ int WindowCommand::Run() {
         writer.End(world.frame(), worldHash, prefsHash);
     for (const Shot& shot : shots)
         if (!shot.taken) {
-            std::cerr << "fieldline window: the session ended before " << shot.seconds << " s: no "
-                      << shot.file.string() << "\n";
+            if (shot.when.empty())
+                std::cerr << "fieldline window: the session ended before " << shot.seconds << " s: no "
+                          << shot.file.string() << "\n";
+            else
+                std::cerr << "fieldline window: the session ended before " << shot.when << " (+" << shot.delay
+                          << " s): no " << shot.file.string() << "\n";
             exitCode = kExitSetup;
         }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -34,6 +34,7 @@ private:
     std::string size_ = "1280x720";
     int64_t frames_ = 0;                    // 0: until the window closes
     std::vector<std::string> screenshots_;  // SECONDS FILE pairs, flattened
+    std::vector<std::string> moments_;      // WHEN FILE pairs, flattened
     bool autopilot_ = false;
     std::string speed_ = "realtime";
 };

@@ -100,8 +100,9 @@ TEST(Tutorial, RemoteSwitchOffMarksTheLessonDoneBeforeItShows) {
     GameplayWorld run(0);
     ASSERT_EQ(prefs::Get(prefs::kTutorialFirstStep), 0);
     ASSERT_NE(LiveTutorial(run.world), nullptr) << "on by default";
-    GameObject* store = run.world.CreateGameObject("RemoteData");
-    auto* remote = store->AddComponent<RemoteData>();
+    // The store that survives loads, made by the start-up objects when the scene has them.
+    RemoteData* remote = RemoteData::Instance.get();
+    if (!remote) remote = run.world.CreateGameObject("RemoteData")->AddComponent<RemoteData>();
     ASSERT_EQ(RemoteData::Instance.get(), remote);
     remote->AddOrUpdateValue("Tutorial", std::make_shared<BooleanValue>(false));
     run.Load(0, 0);
