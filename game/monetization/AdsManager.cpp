@@ -153,9 +153,12 @@ void AdsManager::Update() {
         prefs::Set(prefs::kInterGapOver, 1);
         if (adsSettings->autoplayInterstitial) {
             interstitialGapTimer = -2;
-            if (BlockInterstitials) ResetInterstitialAdTimer();
-            else if (InterstitialAdAvailableIfNotDoRequest()) AutoPlayInterstitial();
-            else ResetInterstitialAdTimer();
+            if (BlockInterstitials)
+                ResetInterstitialAdTimer();
+            else if (InterstitialAdAvailableIfNotDoRequest())
+                AutoPlayInterstitial();
+            else
+                ResetInterstitialAdTimer();
         }
     }
     if (CountDown(appOpenGapOver, appOpenGapTimer, dt)) {
@@ -292,8 +295,10 @@ bool AdsManager::ShowFullScreen(AdSdkType priority, bool rewarded) {
     for (AdNetworkBase* network : {first, second}) {
         if (!network) continue;
         if (rewarded ? network->HasRewarded(true) : network->HasInterstitial(true)) {
-            if (rewarded) network->ShowRewardedAd();
-            else network->ShowInterstitial();
+            if (rewarded)
+                network->ShowRewardedAd();
+            else
+                network->ShowInterstitial();
             return true;
         }
     }

@@ -29,8 +29,8 @@ void Track(AdType type, double revenue, AdSdkType sdk, std::string_view network,
                                          network, unit);
 }
 
-void LogImpression(std::string_view platform, std::string_view source, std::string_view unit,
-                   const std::string& format, double revenue, std::string_view currency) {
+void LogImpression(std::string_view platform, std::string_view source, std::string_view unit, const std::string& format,
+                   double revenue, std::string_view currency) {
     firebase::FirebaseAnalytics::LogEvent("ad_impression", {{"ad_platform", platform},
                                                             {"ad_source", source},
                                                             {"ad_unit_name", unit},
@@ -71,8 +71,8 @@ void RevenueManager::ReportRevenue_Admob(const AdmobPaidValue* admobAd, const Ad
     }
     if (sdks != PaidEventsSDKs::None && HasFlag(sdks, PaidEventsSDKs::AppMetrica)) {
         if (auto* metrica = appmetrica::AppMetrica::Instance())
-            metrica->ReportAdRevenue(appmetrica::AdRevenue(revenue, currency, GetAdType(data.adType), "Admob_Native",
-                                                           data.adUnit));
+            metrica->ReportAdRevenue(
+                appmetrica::AdRevenue(revenue, currency, GetAdType(data.adType), "Admob_Native", data.adUnit));
     }
     if (sdks == PaidEventsSDKs::None) MW_Extensions::LogError("No SDK was selected to send Ads Paid Events");
 }
