@@ -16,6 +16,7 @@
 #include "game/mission/PrefsKeys.h"
 #include "game/monetization/GameLog.h"
 #include "game/monetization/MW_Extensions.h"
+#include "services/ServicesSystem.h"
 
 namespace fl::MirelowMonetization::AdsManagement {
 
@@ -50,6 +51,7 @@ void AdsManager::Awake() {
     DontDestroyOnLoad(gameObject());
     if (World* world = World::Current()) world->GetSystem<AdsSettingsRegistry>().Register(*this);
 
+    if (!eventsTracker) eventsTracker = EventsTracking::EventsTracker::Instance;
     if (!adsSettings) {
         Debugger::GameLog::LogError("Ads Settings Reference not Found");
         adsSettings = std::make_shared<AdsSetting>();  // the defaults, so nothing below reads null
@@ -60,6 +62,10 @@ void AdsManager::Awake() {
                                 adsSettings->musicSettingPref, adsSettings->hapticSettingPref,
                                 adsSettings->userLevPref);
     }
+
+    // The SDK key never reaches a telemetry record.
+    if (World* world = World::Current(); world && !adsSettings->maxSDKKey.empty())
+        world->GetSystem<ServicesSystem>().AddSecret(adsSettings->maxSDKKey);
 
     ResetInterstitialAdTimer();
     ResetAppOpenAdTimer();
@@ -414,6 +420,8 @@ void AdsManager::ShowBanner(AdCallLocation callLocation) {
     if (mrecIsVisible) {
         MW_Extensions::LogDebug("Mrec is visible Hiding Banner");
         HideBanner();
+        // Asked for: HideMrec brings it back.
+        bannerIsVisible = true;
         return;
     }
     lastBannerCallLocation = callLocation;
