@@ -15,11 +15,13 @@
 //     beside the enemy the crosshair must be (the gun is not the camera);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
 // It never calls the game: everything it does arrives as input events.
-#include "app/host/InputSource.h"
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+#include "app/host/InputSource.h"
 
+#include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/ScreenView.h"
 #include "engine/core/Ref.h"
@@ -41,8 +43,8 @@ struct AutopilotStats {
     int greenShots = 0;  // of which with the crosshair turned green
     int hits = 0;        // shots the target's health bar showed
     int misses = 0;
-    int looks = 0;       // drags over free screen to turn the view
-    int taps = 0;        // result-screen buttons
+    int looks = 0;  // drags over free screen to turn the view
+    int taps = 0;   // result-screen buttons
 };
 
 class Autopilot : public InputSource {
@@ -55,6 +57,9 @@ public:
 
     const AutopilotSkill& skill() const { return skill_; }
     const AutopilotStats& stats() const { return stats_; }
+    // How it treats adverts (watch by default).
+    void SetAdPolicy(AdPolicy policy);
+    const AdPilot& ads() const { return *ads_; }
 
 private:
     enum class Phase { Watching, Tapping, Looking, Aiming, Resting };
@@ -100,6 +105,7 @@ private:
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;
+    std::unique_ptr<AdPilot> ads_;
 
     Phase phase_ = Phase::Watching;
     double noticedAt_ = -1;  // when what it reacts to first showed
