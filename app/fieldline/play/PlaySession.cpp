@@ -204,6 +204,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.summary.services = CountServices(services.telemetry());
+        result.summary.ads = AdFigures::From(services.telemetry());
         result.summary.telemetryFile = services.telemetry().FilePath().string();
         result.summary.logWarnings = observer.warnings();
         result.summary.logErrors = observer.errors();
