@@ -58,11 +58,13 @@ bool AdPilot::Act() {
     return true;
 }
 
-bool AdPilot::WantsClaim(GameObject* levelCompleteScreen) {
-    if (!levelCompleteScreen || claimedOn_.get() == levelCompleteScreen) return false;
+bool AdPilot::WantsClaim(const GameObject* levelCompleteScreen) const {
+    return levelCompleteScreen && claimedOn_.get() != levelCompleteScreen;
+}
+
+void AdPilot::Claimed(GameObject* levelCompleteScreen) {
     claimedOn_ = levelCompleteScreen;
     ++stats_.claims;
-    return true;
 }
 
 }  // namespace fl::app
