@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/monetization/api/IAdsManager.h"
 #include "services/ads/AdViewer.h"
 
 namespace fl::app {
@@ -59,6 +60,8 @@ bool AdPilot::Act() {
 }
 
 bool AdPilot::WantsClaim(const GameObject* levelCompleteScreen) const {
+    // Without adverts in the game the button does nothing, and a player soon learns it.
+    if (!MirelowMonetization::AdsManagement::IAdsManager::Instance()) return false;
     return levelCompleteScreen && claimedOn_.get() != levelCompleteScreen;
 }
 

@@ -39,8 +39,8 @@ public:
 
     // Once before each frame. True while a full-screen advert covers the screen.
     bool Act();
-    // True until the doubled reward of this level-complete screen has been tapped: the
-    // autopilot taps it before moving on.
+    // True, in a game with adverts, until the doubled reward of this level-complete screen has
+    // been tapped: the autopilot taps it before moving on.
     bool WantsClaim(const GameObject* levelCompleteScreen) const;
     void Claimed(GameObject* levelCompleteScreen);
 
