@@ -101,8 +101,10 @@ void AdNetworkAppLovin::CreateBanner() {
     auto& e = MaxSdkCallbacks::Banner();
     handlers_.push_back(e.OnAdRevenuePaidEvent.Subscribe([self](const std::string&, const AdInfo& info) {
         if (!self) return;
-        Log::Error("Entering function Banner_OnAdRevenuePaidEvent()");
-        Log::Error("Calling function ReportRevenue_Applovin()");
+        // Traces of the package: silent unless its debug output is switched on, so a normal
+        // paid event never reads as an error.
+        MW_Extensions::LogError("Entering function Banner_OnAdRevenuePaidEvent()");
+        MW_Extensions::LogError("Calling function ReportRevenue_Applovin()");
         const MaxRevenueInfo revenue = RevenueOf(info);
         RevenueManager::ReportRevenue_Applovin(&revenue, AdType::Banner);
     }));
@@ -381,9 +383,8 @@ void AdNetworkAppLovin::PrepareInterstitial() {
     }));
     handlers_.push_back(e.OnAdRevenuePaidEvent.Subscribe([self](const std::string&, const AdInfo& info) {
         if (!self) return;
-        Log::Error("Entering Function Interstitial_OnAdRevenuePaidEvent");
         MW_Extensions::LogError("Entering Function Interstitial_OnAdRevenuePaidEvent");
-        Log::Error("Reporting Function Interstitial_OnAdRevenuePaidEvent");
+        MW_Extensions::LogError("Reporting Function Interstitial_OnAdRevenuePaidEvent");
         const MaxRevenueInfo revenue = RevenueOf(info);
         RevenueManager::ReportRevenue_Applovin(&revenue, AdType::Interstitial);
     }));

@@ -223,6 +223,7 @@ TEST_F(StandIns, MaxRevenueGoesOnlyWhereTheSelectionSays) {
     auto s = TestSettings();
     s->paidEventsSDKs = PaidEventsSDKs::Adjust | PaidEventsSDKs::Firebase;  // 3: not AppMetrica
     PlayerPrefs::SetInt("InterGapOver", 1);
+    LogCapture log;
     Launch(s);
     world.StepSeconds(5);
     ads->PlayInterstitialAd(AdCallLocation::LevelComplete);
@@ -233,6 +234,8 @@ TEST_F(StandIns, MaxRevenueGoesOnlyWhereTheSelectionSays) {
     EXPECT_EQ(adjust[0].args["currency"], "USD");
     EXPECT_EQ(adjust[0].args["adRevenueUnit"], "Interstitial_max-inter");
     EXPECT_EQ(Count("AppMetrica", "ReportAdRevenue"), 0u);
+    // The package's traces of paid events stay silent with its debug output off.
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(StandIns, ARewardThatArrivesJustAfterTheCloseStillPays) {
