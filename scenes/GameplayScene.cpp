@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "scenes/Persistent.h"
 #include "scenes/gameplay/SceneBuilder.h"
+#include "scenes/splash/SplashScene.h"
 
 namespace fl {
 
@@ -25,7 +27,13 @@ std::shared_ptr<const content::GameContent> RegisterGameScenes(World& world, con
         Log::Warning("content: " + std::to_string(content->problems.size()) +
                      " problem(s) found (each logged above); the scenes are built from what is valid");
     world.GetSystem<AssetCatalog>().LoadFile(paths.assets());
-    world.scenes().Register(kGameplaySceneName, [content](World& w) { BuildGameplayScene(w, *content); });
+    world.scenes().Register(kSplashSceneName, [paths](World& w) { BuildSplashScene(w, paths); });
+    world.scenes().Register(kGameplaySceneName, [content, paths](World& w) {
+        // Started on its own (a tool, a test) the scene brings up the services the splash would
+        // have; after the splash they are there already and nothing is added.
+        BuildPersistentObjects(w, PersistentObjects(), paths);
+        BuildGameplayScene(w, *content);
+    });
     return content;
 }
 

@@ -3,9 +3,9 @@
 // folder: its catalogue is loaded and checked once, when the scenes are registered, and every
 // load of the scene (a retry, the next level) builds from that.
 //
-// The build list only grows at its end, and the splash and menu scenes do not exist yet, so
-// "Vantorq" takes the first index now; "Splash" and "Menu" are registered in front of it
-// (indexes 0 and 1, the gameplay scene then 2) once their builders exist.
+// The start-up scene "Splash" takes index 0 and the gameplay scene follows it. The menu scene
+// does not exist yet; "Menu" is registered between them once its builder exists (indexes 0, 1
+// and 2: the menu starts a level at its own index + 1), and the splash then opens it.
 #include <memory>
 
 #include "scenes/content/ContentPaths.h"

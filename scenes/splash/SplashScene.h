@@ -1,0 +1,24 @@
+#pragma once
+// The start-up scene "Splash": the objects that live through every load come up here, the
+// launch is counted, a loading bar fills, and after the splash the next scene opens.
+#include <string>
+
+#include "scenes/content/ContentPaths.h"
+
+namespace fl {
+
+class SceneManager;
+class World;
+
+inline constexpr const char* kSplashSceneName = "Splash";
+inline constexpr const char* kMenuSceneName = "Menu";
+
+// The scene the splash opens: "Menu" once the build list has it. Until the menu scene exists
+// the splash hands over to the gameplay scene, so a run still plays; this is the one place that
+// chooses.
+std::string SceneAfterSplash(const SceneManager& scenes);
+
+// Builds the splash scene into `world` (call inside a build; the scene manager does).
+void BuildSplashScene(World& world, const ContentPaths& content);
+
+}  // namespace fl
