@@ -10,6 +10,8 @@
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/analytics/RemoteData.h"
 #include "game/monetization/AdsSetting.h"
+#include "scenes/common/AdsObjects.h"
+#include "scenes/common/AppMetricaStart.h"
 
 namespace fl {
 
@@ -37,11 +39,10 @@ void BuildEventsTracker(World&, GameObject& go, const ContentPaths& content) {
 }
 
 constexpr PersistentObject kGameObjects[] = {
-    // The ads manager's entry goes here, first (scenes/common): it copies the tracking settings
-    // into the tracker when it is created and seeds the remote values before Firebase starts.
-    {"RemoteData", &BuildRemoteData},
-    {"GameAnalytics", &BuildGameAnalytics},
-    {"EventsTracker", &BuildEventsTracker},
+    // First: it seeds the remote values before Firebase starts, and the tracker that follows
+    // finds the tracking settings it holds.
+    {"AdsManager", &BuildAdsManagerObject}, {"AppMetrica", &BuildAppMetricaObject}, {"RemoteData", &BuildRemoteData},
+    {"GameAnalytics", &BuildGameAnalytics}, {"EventsTracker", &BuildEventsTracker},
 };
 
 bool Survives(const World& world, std::string_view name) {

@@ -52,8 +52,10 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     EXPECT_GT(reward, 0);
     auto stored = Stored();
     EXPECT_EQ(stored->GetInt(GlobalValue::CurrentLevelString), level + 1 < levels ? level + 1 : 0);
-    EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), reward);
-    EXPECT_EQ(r.summary.coinsEarned, reward);
+    // The autopilot claims the doubled reward with a rewarded advert it watches: twice the
+    // reward, paid once.
+    EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), 2 * reward);
+    EXPECT_EQ(r.summary.coinsEarned, 2 * reward);
 
     const std::string tag = "MainMenu:Play:Level" + std::to_string(level + 1);
     std::vector<std::string> expected = {tag + ":Start", tag + ":Wave1:Begin"};
@@ -63,8 +65,15 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
         if (w < waves) expected.push_back(tag + ":Wave" + std::to_string(w + 1) + ":Begin");
     }
     expected.push_back(tag + ":Complete");
-    expected.push_back(tag + ":Complete:NoThanks");
-    EXPECT_THAT(DesignEvents(r.summary.telemetryFile), ::testing::ElementsAreArray(expected));
+    expected.push_back(tag + ":Complete:Claim");
+    expected.push_back(tag + ":Complete:ClaimClaimed");
+    // The level's own events, in order; the adverts' events interleave with them.
+    std::vector<std::string> own;
+    for (const std::string& e : DesignEvents(r.summary.telemetryFile))
+        if (e.starts_with("MainMenu:")) own.push_back(e);
+    EXPECT_THAT(own, ::testing::ElementsAreArray(expected));
+    const auto all = DesignEvents(r.summary.telemetryFile);
+    EXPECT_NE(std::find(all.begin(), all.end(), "Applovin:Rewarded:Show"), all.end()) << "the doubled reward's advert";
 }
 
 // From a fresh folder the first level teaches aiming: the autopilot presses, slides and lifts

@@ -73,7 +73,14 @@ bool Walking(const ThirdPersonController& c) {
 }  // namespace
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
-    : world_(world), view_(world), tutorial_(world), skill_(std::move(skill)), random_(seed ^ 0xa170'9170'0000'0001ull) {}
+    : world_(world),
+      view_(world),
+      tutorial_(world),
+      skill_(std::move(skill)),
+      random_(seed ^ 0xa170'9170'0000'0001ull),
+      ads_(std::make_unique<AdPilot>(world, AdPolicy::Watch, seed)) {}
+
+void Autopilot::SetAdPolicy(AdPolicy policy) { ads_->SetPolicy(policy); }
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -88,6 +95,8 @@ void Autopilot::Act() {
     // frame the finger went down, nor once it is up).
     if ((phase_ == Phase::Looking || phase_ == Phase::Aiming) && world_.frame() > downFrame_)
         pending_ = pending_ * (1 - easing_);
+    // A full-screen advert covers the game: the person deals with it first.
+    if (ads_->Act()) return;
     CheckLastShot();
     Follow();
     std::erase_if(unreachable_, [&](const Avoid& a) { return !a.enemy || a.until <= Now(); });
@@ -117,7 +126,8 @@ void Autopilot::Move(Vector2 to) {
 }
 
 bool Autopilot::Unreachable(const EnemyAI* enemy) const {
-    return std::any_of(unreachable_.begin(), unreachable_.end(), [&](const Avoid& a) { return a.enemy.get() == enemy; });
+    return std::any_of(unreachable_.begin(), unreachable_.end(),
+                       [&](const Avoid& a) { return a.enemy.get() == enemy; });
 }
 
 std::optional<SeenEnemy> Autopilot::PickTarget(const std::vector<SeenEnemy>& seen) const {
@@ -225,7 +235,16 @@ void Autopilot::CheckLastShot() {
 
 void Autopilot::Watch() {
     const double now = Now();
-    if (auto button = view_.ResultButton()) {
+    auto button = view_.ResultButton();
+    // Once per won level the doubled reward is worth an advert.
+    GameObject* claimOn = nullptr;
+    if (GameManager* gm = view_.Director();
+        button && gm && gm->levelComplete && ads_->WantsClaim(gm->levelComplete.get()))
+        if (auto claim = view_.ClaimButton()) {
+            button = claim;
+            claimOn = gm->levelComplete.get();
+        }
+    if (button) {
         if (noticedAt_ < 0) noticedAt_ = now;
         if (now - noticedAt_ < skill_.reactionSeconds) return;
         if (button->object == lastTap_ && now - lastTapAt_ < kSameButtonSeconds) return;
@@ -239,6 +258,7 @@ void Autopilot::Watch() {
         phase_ = Phase::Tapping;
         stats_.taps += 1;
         noticedAt_ = -1;
+        if (claimOn) ads_->Claimed(claimOn);
         return;
     }
     GameManager* gm = view_.Director();
@@ -324,7 +344,8 @@ void Autopilot::Look(Vector2 degrees) {
     Vector2 start(Mathf::Clamp(size.x / 2 - drag.x / 2, kMargin, size.x - kMargin),
                   Mathf::Clamp(size.y / 2 - drag.y / 2, kMargin, size.y - kMargin));
     UISystem* ui = UISystem::Current();
-    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries) start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
+    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries)
+        start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
     Schedule(1, kDown, start);
     downFrame_ = world_.frame() + 1;
     finger_ = start;
@@ -417,7 +438,8 @@ Vector2 Autopilot::Track(const SeenEnemy& target, double seconds) {
         const float length = drag.magnitude();
         if (length > skill_.slidePixelsPerFrame) drag = drag * (skill_.slidePixelsPerFrame / length);
         const Vector2 size = view_.ScreenSize();
-        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1), Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
+        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1),
+                         Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
         if ((to - finger_).magnitude() > 0.01f) Move(to);
     }
     // Where the crosshair will stand against the enemy `seconds` from now.

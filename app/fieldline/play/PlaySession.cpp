@@ -233,10 +233,15 @@ PlayResult PlaySession::Run(std::ostream& out) {
                                                          : std::string();
         result.summary.replay = replay.has_value();
         if (writer.isOpen()) world->input().SetRecorder([&writer](const InputEvent& e) { writer.Event(e); });
-        if (replay)
+        // The person in front of the adverts is no input: a replay runs it again.
+        std::unique_ptr<AdPilot> replayAds;
+        if (replay) {
             world->input().Scripted().Push(replay->events);
-        else
+            replayAds = std::make_unique<AdPilot>(*world, options_.ads, header.seed);
+        } else {
             autopilot = std::make_unique<Autopilot>(*world, options_.skill, header.seed);
+            autopilot->SetAdPolicy(options_.ads);
+        }
         RunObserver& observer = *observerPtr;
 
         if (!host.LoadContent(error)) {
@@ -247,6 +252,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         const double maxSeconds = header.levels * options_.maxLevelSeconds + kNoDirectorSeconds;
         while (observer.levelsEnded() < header.levels) {
             if (replay && replay->endFrame && world->frame() >= *replay->endFrame) break;
+            if (replayAds) replayAds->Act();
             host.Step(autopilot.get());
             observer.AfterFrame();
             if (!observer.contentProblem().empty()) {
