@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/gameplay/SceneBuilder.h"
+#include "scenes/menu/MenuScene.h"
 
 namespace fl {
 
@@ -25,6 +26,11 @@ std::shared_ptr<const content::GameContent> RegisterGameScenes(World& world, con
         Log::Warning("content: " + std::to_string(content->problems.size()) +
                      " problem(s) found (each logged above); the scenes are built from what is valid");
     world.GetSystem<AssetCatalog>().LoadFile(paths.assets());
+    ContentProblems menuProblems;
+    auto menu = std::make_shared<const content::MenuContent>(content::LoadMenuContent(paths, menuProblems));
+    // The menu starts a level by loading the scene after its own, so the gameplay scene
+    // follows it directly.
+    world.scenes().Register(kMenuSceneName, [content, menu](World& w) { BuildMenuScene(w, *content, *menu); });
     world.scenes().Register(kGameplaySceneName, [content](World& w) { BuildGameplayScene(w, *content); });
     return content;
 }

@@ -3,9 +3,8 @@
 // folder: its catalogue is loaded and checked once, when the scenes are registered, and every
 // load of the scene (a retry, the next level) builds from that.
 //
-// The build list only grows at its end, and the splash and menu scenes do not exist yet, so
-// "Vantorq" takes the first index now; "Splash" and "Menu" are registered in front of it
-// (indexes 0 and 1, the gameplay scene then 2) once their builders exist.
+// The build list: "Menu", then the gameplay scene "Vantorq" right after it (the menu starts a
+// level by loading the next build index); "Vantorq" is also loaded by name.
 #include <memory>
 
 #include "scenes/content/ContentPaths.h"

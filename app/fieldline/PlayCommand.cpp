@@ -1,17 +1,17 @@
 #include "app/fieldline/PlayCommand.h"
 
-#include <csignal>
-#include <algorithm>
-#include <cstring>
-#include <vector>
-#include <iostream>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <vector>
 
 #include "app/fieldline/OptionChecks.h"
+#include "app/fieldline/play/PlaySession.h"
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
 #include "app/host/GameScenes.h"
-#include "app/fieldline/play/PlaySession.h"
 
 namespace fl::app {
 
@@ -21,8 +21,8 @@ constexpr const char* kFooter = R"(
 The run starts at the first scene of the build list and plays on, on a fixed 60 Hz clock,
 with the autopilot at the touch screen: it presses the fire button, slides the finger to bring
 the crosshair onto an enemy, lifts it to fire, and taps the buttons of the level-complete and
-fail screens. Until the menu scene exists, a level's end that asks for "Menu" ends that
-level's run and the next level starts in a freshly loaded gameplay scene.
+fail screens; in the menu it taps Play on the chapter screen and, with --shop buy, upgrades and
+equips in the gun shop first when it can afford to.
 
 Progress (preferences, data files) lives in the data folder, so a second run continues where
 the first stopped; --fresh plays from an empty folder made in the temporary directory (kept
@@ -85,10 +85,12 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--seed", o.seed, "Seed of the run's random numbers")
         ->check(UnsignedNumber())
         ->capture_default_str();
-    auto* dataDir = command_->add_option("--data-dir", dataDir_,
-                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
+    auto* dataDir = command_
+                        ->add_option("--data-dir", dataDir_,
+                                     "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
                         ->check(NonEmpty());
-    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")->excludes(dataDir);
+    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")
+        ->excludes(dataDir);
     command_->add_option("--device", o.device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
     command_->add_option("--backend", backend_, "Service backend file merged over content/backend/services.json")
@@ -107,9 +109,15 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--skill", skill_, "Autopilot skill: default (wins the levels) or low (slow and shaky)")
         ->check(CLI::IsMember({"default", "low"}))
         ->capture_default_str();
-    command_->add_option("--content", content_,
-                         std::string("Content folder (default: $") + kContentEnvironment +
-                             ", else the one installed beside the binary)")
+    command_
+        ->add_option("--shop", shop_,
+                     "In the menu: buy (equip the best gun owned, upgrade for coins when affordable) or never")
+        ->check(CLI::IsMember({"buy", "never"}))
+        ->capture_default_str();
+    command_
+        ->add_option("--content", content_,
+                     std::string("Content folder (default: $") + kContentEnvironment +
+                         ", else the one installed beside the binary)")
         ->check(CLI::ExistingDirectory);
     command_->add_option("--max-level-seconds", o.maxLevelSeconds, "Stop with an error when a level runs longer")
         ->check(FinitePositive())
@@ -131,13 +139,15 @@ PlayOptions PlayCommand::Resolve() const {
     if (!replay_.empty()) o.replay = replay_;
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
+    o.shop = shop_ == "never" ? ShopPolicy::Never : ShopPolicy::Buy;
     return o;
 }
 
 int PlayCommand::Run() {
     PlayOptions o = Resolve();
     std::string error;
-    auto content = FindContent(ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
+    auto content = FindContent(
+        ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
     if (!content) {
         std::cerr << "fieldline play: " << error << "\n";
         return kExitSetup;

@@ -36,6 +36,7 @@ private:
     std::string replay_;
     std::string speed_ = "max";
     std::string skill_ = "default";
+    std::string shop_ = "buy";
     std::string content_;
 };
 

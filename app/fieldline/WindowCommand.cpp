@@ -245,11 +245,6 @@ int WindowCommand::Run() {
         if (!window->paused() || window->TakeSingleStep()) {
             host.Step(&input);
             observer.AfterFrame();
-            // As `play` does until the menu scene exists, so a recording replays the same way.
-            if (observer.TakeMenuRequest() && world.scenes().IndexOf("Menu") < 0 && observer.levelActive()) {
-                observer.EndLevel("it asks for the menu, which does not exist yet");
-                world.scenes().LoadScene(world.activeSceneIndex());
-            }
         }
         const auto drawStart = std::chrono::steady_clock::now();
         window->Draw(world);

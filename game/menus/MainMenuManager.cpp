@@ -11,6 +11,7 @@
 #include "engine/kits/Tween.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menus/Character.h"
@@ -210,9 +211,13 @@ void MainMenuManager::InitChapters() {
     if (Image* picture = w.imgChapter.get(); picture && record) picture->sprite = record->levelImage.asset;
 
     if (!w.levelProgressTemplate || !w.levelProgressParent) return;
-    for (int i = 0; i < n; ++i)
-        if (GameObject* cell = Instantiate(w.levelProgressTemplate, w.levelProgressParent.get()))
-            chapterLevelBarObj.emplace_back(cell);
+    for (int i = 0; i < n; ++i) {
+        GameObject* cell = Instantiate(w.levelProgressTemplate, w.levelProgressParent.get());
+        if (!cell) continue;
+        if (auto* rect = dynamic_cast<RectTransform*>(&cell->transform()); rect && levelProgressSpacing > 0)
+            rect->anchoredPosition({(static_cast<float>(i) - static_cast<float>(n - 1) / 2) * levelProgressSpacing, 0});
+        chapterLevelBarObj.emplace_back(cell);
+    }
     auto childOf = [](const Ref<GameObject>& cell, int index) -> Transform* {
         if (!cell || cell->transform().childCount() <= index) return nullptr;
         return cell->transform().GetChild(index);

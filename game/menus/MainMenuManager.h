@@ -54,6 +54,9 @@ public:
     std::vector<std::shared_ptr<Character>> characters;
     Ref<GameObject> hapticActiveON, hapticActiveOff;
     std::vector<Ref<GameObject>> chapterLevelBarObj;
+    // Reference pixels between the centres of two progress cells in their row; 0 leaves the
+    // cells where their template puts them.
+    float levelProgressSpacing = 0;
     // Seconds of the opening routine, and of the pause before the gameplay scene loads.
     float openingWait = 5.75f;
     float sceneLoadWait = 0.6f;

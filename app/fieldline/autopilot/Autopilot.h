@@ -13,14 +13,16 @@
 //   - lifts the finger to fire once the crosshair turns green, or once it is sure the shot
 //     will land; sees on the enemy's health bar whether it did, and learns from it where
 //     beside the enemy the crosshair must be (the gun is not the camera);
-//   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
+//   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen;
+//   - in the menu, taps what the menu pilot names (shop, then Play).
 // It never calls the game: everything it does arrives as input events.
-#include "app/host/InputSource.h"
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "app/host/InputSource.h"
 
 #include "app/fieldline/autopilot/AutopilotSkill.h"
+#include "app/fieldline/autopilot/MenuPilot.h"
 #include "app/fieldline/autopilot/ScreenView.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -41,8 +43,8 @@ struct AutopilotStats {
     int greenShots = 0;  // of which with the crosshair turned green
     int hits = 0;        // shots the target's health bar showed
     int misses = 0;
-    int looks = 0;       // drags over free screen to turn the view
-    int taps = 0;        // result-screen buttons
+    int looks = 0;  // drags over free screen to turn the view
+    int taps = 0;   // result-screen buttons
 };
 
 class Autopilot : public InputSource {
@@ -55,6 +57,8 @@ public:
 
     const AutopilotSkill& skill() const { return skill_; }
     const AutopilotStats& stats() const { return stats_; }
+    void SetShopPolicy(ShopPolicy policy) { menu_.SetPolicy(policy); }
+    const MenuPilotStats& menuStats() const { return menu_.stats(); }
 
 private:
     enum class Phase { Watching, Tapping, Looking, Aiming, Resting };
@@ -97,6 +101,7 @@ private:
 
     World& world_;
     ScreenView view_;
+    MenuPilot menu_;
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;

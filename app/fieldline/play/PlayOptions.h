@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/fieldline/autopilot/AutopilotSkill.h"
+#include "app/fieldline/autopilot/MenuPilot.h"
 
 namespace fl::app {
 
@@ -25,6 +26,8 @@ struct PlayOptions {
     bool quiet = false;
     bool json = false;
     AutopilotSkill skill;
+    // Whether the autopilot shops in the menu (upgrades and equips) before it plays.
+    ShopPolicy shop = ShopPolicy::Buy;
     std::filesystem::path contentDir;
     // A level that has not ended after this much play is stuck: the run stops with an error.
     double maxLevelSeconds = 600;

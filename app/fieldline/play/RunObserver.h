@@ -23,10 +23,10 @@ class World;
 namespace fl::app {
 
 struct RunEvent {
-    double t = 0;       // simulated seconds since the run began
+    double t = 0;  // simulated seconds since the run began
     int64_t frame = 0;
-    std::string kind;   // scene, level, wave, won, lost, left
-    std::string text;   // the line people read
+    std::string kind;  // scene, level, wave, won, lost, left
+    std::string text;  // the line people read
     nlohmann::ordered_json data;
 };
 
@@ -59,8 +59,6 @@ public:
     // Call after every frame.
     void AfterFrame();
 
-    // The game asked for the menu scene, which the build list does not have (once per ask).
-    bool TakeMenuRequest();
     // Ends the level being played (the runner moves on); no-op when none is.
     void EndLevel(const std::string& why);
 
@@ -82,6 +80,7 @@ public:
 private:
     struct Current {
         Ref<GameManager> director;
+        std::string scene;  // the level's scene, so a reload reads apart from leaving it
         LevelResult result;
         double startedAt = 0;
         int wave = 0;  // 0-based wave being played
@@ -105,13 +104,11 @@ private:
     World& world_;
     LogCapture log_;
     ScopedConnection sceneLoaded_;
-    ScopedConnection loadRefused_;
     std::optional<Current> current_;
     std::vector<LevelResult> results_;
     std::vector<RunEvent> events_;
     Ref<GameManager> lastDirector_;
     double idleSince_ = 0;  // the last scene load or level end
-    bool menuRequested_ = false;
     int levelLimit_ = 1 << 30;
     std::string contentProblem_;
     size_t warnings_ = 0;
