@@ -3,8 +3,9 @@
 // folder: its catalogue is loaded and checked once, when the scenes are registered, and every
 // load of the scene (a retry, the next level) builds from that.
 //
-// The build list: "Menu", then the gameplay scene "Vantorq" right after it (the menu starts a
-// level by loading the next build index); "Vantorq" is also loaded by name.
+// The build list: "Splash" 0, "Menu" 1 and the gameplay scene "Vantorq" 2, right after the
+// menu (the menu starts a level by loading the next build index); "Vantorq" is also loaded by
+// name.
 #include <memory>
 
 #include "scenes/content/ContentPaths.h"

@@ -55,7 +55,7 @@ bool Host::Open(std::string& error) {
 }
 
 bool Host::LoadContent(std::string& error) {
-    BuildPersistentObjects(*world_, setup_.persistent);
+    BuildPersistentObjects(*world_, setup_.persistent, ContentPaths::At(setup_.contentDir));
     if (!setup_.scenes(*world_, ContentPaths::At(setup_.contentDir), error)) {
         error = "the content cannot be played: " + error;
         return false;

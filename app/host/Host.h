@@ -43,7 +43,9 @@ struct HostSetup {
     // handler (tests fail on a broken contract instead).
     ContractCounter* contracts = nullptr;
     SceneRegistrar scenes;  // null: the game's own scenes
-    std::span<const PersistentObject> persistent = PersistentObjects();
+    // Objects of the front end's own that survive scene loads, built before the first scene. The
+    // game's service singletons are not among them: its start-up scene builds them.
+    std::span<const PersistentObject> persistent;
     // Called once the store is open, before the World exists (a replay restores the recorded
     // progress here; a recording reads the starting progress).
     std::function<void(PreferencesStore&, const std::filesystem::path& dataFolder)> onStoreOpen;

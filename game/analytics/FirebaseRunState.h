@@ -23,6 +23,7 @@ public:
 
     // RemoteConfigManager.
     bool remoteInitialized = false;
+    bool fetchChainStarted = false;  // the fetch sequence runs once a run
     firebase::FirebaseRemoteConfig* remoteApp = nullptr;
     BoxedMap defaults;  // in seeding order
     Event<> onRemoteFetchComplete;

@@ -120,7 +120,14 @@ void RemoteConfigManager::InitRemoteDefaultValues() {
     }
 }
 
-void RemoteConfigManager::Initialize() { FetchRemoteConfig(&SetRemoteConfigDefaults); }
+void RemoteConfigManager::Initialize() {
+    // Every enabled RemoteData subscribes this (the surviving store and any copy a scene carries),
+    // so Firebase's start calls it once per store: the sequence, and its event, run once a run.
+    auto* state = FirebaseRunState::Current();
+    if (!state || state->fetchChainStarted) return;
+    state->fetchChainStarted = true;
+    FetchRemoteConfig(&SetRemoteConfigDefaults);
+}
 
 void RemoteConfigManager::FetchRemoteConfig(std::function<void()> onFetchAndActivateSuccessful) {
     Log::Info("Fetching data...");

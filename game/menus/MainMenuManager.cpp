@@ -139,13 +139,16 @@ Routine MainMenuManager::LoadingScreen(float waitTime) {
     if (Image* bar = loadingFillBar.get()) bar->fillAmount(0);
     // The loading screen shows only when the menu comes back in the same run; the first
     // opening follows the splash's own bar.
-    if (GlobalValue::FirstRun() != 0)
-        SetActive(loadingScreen, true);
-    else
+    const bool firstOpening = GlobalValue::FirstRun() == 0;
+    if (firstOpening)
         GlobalValue::FirstRun(1);
+    else
+        SetActive(loadingScreen, true);
     startLoading = true;
     co_await WaitForSeconds{waitTime};
-    if (directinGame && GlobalValue::SessionCount() == 1) {
+    // Straight into the first level only on the first opening of the first launch: every
+    // later return to the menu in that session shows the chapter screen (and the shop).
+    if (directinGame && GlobalValue::SessionCount() == 1 && firstOpening) {
         PlayGame();
     } else {
         SetActive(loadingScreen, false);

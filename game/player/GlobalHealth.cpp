@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/kits/Haptics.h"
 #include "engine/ui/Image.h"
+#include "game/menus/screen/FadeInOutUI.h"
 #include "game/mission/PrefsKeys.h"
 
 namespace fl {
@@ -14,6 +15,8 @@ void GlobalHealth::TakeDamage(float damageAmount) {
         if (prefs::Get(prefs::kHapticsStatus) == 1) Haptics::Play(HapticPreset::SoftImpact);
         if (Image* blood = bloodImage.get()) {
             bloodFadeOutDuration = damageAmount > 50 ? 1.5f : 0.5f;
+            // Set before the splash shows: its fade reads the duration when it begins to fade out.
+            if (auto* fade = blood->GetComponent<FadeInOutUI>()) fade->fadeOutDuration = bloodFadeOutDuration;
             blood->gameObject().SetActive(true);
         }
     }

@@ -22,7 +22,7 @@ public:
     // The bar has emptied.
     bool _isDead = false;
     // The fade-out time the last hit asked of the blood splash (1.5 s over 50 damage, else
-    // 0.5 s); the splash's fade component reads it.
+    // 0.5 s), handed to the splash's fade component.
     float bloodFadeOutDuration = 0;
 
     virtual void HitEffect() {}

@@ -9,10 +9,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/menus/screen/FadeInOutUI.h"
 #include "game/player/CrosshairController.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/SceneBuilder.h"
@@ -86,8 +88,13 @@ void SceneBuilder::BuildHud() {
 
     g.ammoText = ui_.MakeLabel("Ammo", hud, At({1, 0}, {-230, 340}, {200, 60}), "0", 40);
 
+    // Shown on a head shot, then faded out and hidden by its fade (which also hides it at start).
     GameObject* headshot = &ui_.MakeImage("Headshot", hud, At({0.5f, 0.75f}, {0, 0}, {420, 120}), "spr_headshot")->gameObject();
-    headshot->SetActive(false);
+    headshot->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    auto* headshotFade = headshot->AddComponent<FadeInOutUI>();
+    headshotFade->fadeInDuration = 0.15f;
+    headshotFade->displayDuration = 1;
+    headshotFade->fadeOutDuration = 0.5f;
     g.headshotFeedback = headshot;
     GameObject* defused = &ui_.MakeLabel("Bomb Defused", hud, At({0.5f, 0.65f}, {0, 0}, {800, 100}), "BOMB DEFUSED", 72)
                                ->gameObject();

@@ -17,8 +17,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/screen/FadeInOutUI.h"
 #include "game/player/Bullet.h"
 #include "game/player/Pistol.h"
 #include "game/player/PlayerHealth.h"
@@ -197,8 +199,12 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     BuildHealthBar(name, hud, female ? -200.0f : -250.0f, bar, label);
     health->HealthImage = bar;
     health->healthText = label;
+    // The splash flashes in and fades out over the time each hit asks; its fade hides it at start.
     Image* blood = ui_.MakeImage("Blood (" + name + ")", hud, Fill(), "spr_blood", Color{1, 1, 1, 0.6f});
-    blood->gameObject().SetActive(false);
+    blood->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    auto* bloodFade = blood->gameObject().AddComponent<FadeInOutUI>();
+    bloodFade->fadeInDuration = 0.1f;
+    bloodFade->displayDuration = 0.2f;
     health->bloodImage = blood;
     Image* alert = ui_.MakeImage("Alert (" + name + ")", hud, At({0.5f, 0}, {0, 240}, {300, 24}), "spr_alert_meter",
                                  Color{0.2f, 0.2f, 0.2f, 0.8f});

@@ -79,7 +79,9 @@ TEST_F(ContentLowSkillTest, AtLowSkillTheAutopilotLosesALevelAndRetriesIt) {
     options.skill = app::AutopilotSkill::Low();
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
-    EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "level", "lost", "left", "scene", "level", ::testing::_, "left", "scene"));
+    // The splash, then the gameplay scene.
+    EXPECT_THAT(Kinds(r, false),
+                ::testing::ElementsAre("scene", "scene", "level", "lost", "left", "scene", "level", ::testing::_, "left", "scene"));
     const app::RunEvent* retried = Nth(r, "level", 1);
     ASSERT_TRUE(retried);
     EXPECT_EQ(retried->data["level"], 2) << "the retry reloads the same level";

@@ -33,8 +33,8 @@ struct Singleton : Behaviour {
 };
 
 constexpr PersistentObject kList[] = {
-    {"First", [](World&, GameObject& go) { go.AddComponent<Singleton>(); }},
-    {"Second", [](World&, GameObject& go) { go.AddComponent<Singleton>(); }},
+    {"First", [](World&, GameObject& go, const ContentPaths&) { go.AddComponent<Singleton>(); }},
+    {"Second", [](World&, GameObject& go, const ContentPaths&) { go.AddComponent<Singleton>(); }},
 };
 
 struct CountingInput : InputSource {

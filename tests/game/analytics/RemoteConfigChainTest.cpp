@@ -27,6 +27,8 @@ protected:
         owner.settings.bannerGap = 7;
         owner.settings.mrecGap = 9;
         data = world.CreateGameObject("RemoteData")->AddComponent<RemoteData>();
+        // A scene's own copy beside the surviving store: it subscribes to Firebase's start too.
+        if (sceneCopy) world.CreateGameObject("RemoteData (scene copy)")->AddComponent<RemoteData>();
         RemoteConfigManager::InitRemoteDefaultValues();
         completion = RemoteConfigManager::onRemoteFetchComplete().Subscribe([this] {
             ++completions;
@@ -48,6 +50,7 @@ protected:
     }
 
     RemoteData* data = nullptr;
+    bool sceneCopy = false;
     LogCapture log;
     ScopedConnection completion;
     int completions = 0;
@@ -128,6 +131,16 @@ TEST_F(RemoteChain, ASuccessfulFetchCopiesTheSixKeysRaisesTheEventOnceThenInitia
     world.StepSeconds(5);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(telemetry().Calls("FirebaseRemoteConfig", "FetchAsync").size(), 2u);
+}
+
+TEST_F(RemoteChain, ASecondStoreInTheSceneDoesNotFetchOrCompleteAgain) {
+    sceneCopy = true;
+    Run(Backend({{"ShowInterstitialAdAfter", "12"}}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(telemetry().Calls("FirebaseRemoteConfig", "FetchAsync").size(), 2u);  // the first and the second fetch
+    EXPECT_EQ(telemetry().Calls("FirebaseRemoteConfig", "SetDefaultsAsync").size(), 1u);
+    EXPECT_TRUE(RemoteConfigManager::hasInitialized());
+    EXPECT_EQ(Double("ShowInterstitialAdAfter"), 12);
 }
 
 TEST_F(RemoteChain, AnUnreadableValueStopsTheCopyAtThatKey) {
