@@ -42,11 +42,13 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     if (level >= levels) GTEST_SKIP() << "chapter 1 has " << levels << " levels";
     StartAt(level);
     options.levels = 1;
+    options.shop = app::ShopPolicy::Never;  // the coins stay the level's reward
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     ASSERT_EQ(r.summary.won, 1) << "lost level " << level + 1;
 
-    const auto won = std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
+    const auto won =
+        std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
     ASSERT_NE(won, r.events.end());
     const int reward = won->data["reward"];
     EXPECT_GT(reward, 0);
@@ -64,11 +66,17 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     }
     expected.push_back(tag + ":Complete");
     expected.push_back(tag + ":Complete:NoThanks");
-    EXPECT_THAT(DesignEvents(r.summary.telemetryFile), ::testing::ElementsAreArray(expected));
+    // The level's own events (the menu logs its screens around them).
+    std::vector<std::string> levelEvents;
+    for (const std::string& id : DesignEvents(r.summary.telemetryFile))
+        if (id.rfind(tag + ":", 0) == 0) levelEvents.push_back(id);
+    EXPECT_THAT(levelEvents, ::testing::ElementsAreArray(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 6),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 12),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 class ContentLowSkillTest : public ContentLevelTest {};
 
@@ -79,9 +87,9 @@ TEST_F(ContentLowSkillTest, AtLowSkillTheAutopilotLosesALevelAndRetriesIt) {
     options.skill = app::AutopilotSkill::Low();
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
-    // The splash, then the gameplay scene.
-    EXPECT_THAT(Kinds(r, false),
-                ::testing::ElementsAre("scene", "scene", "level", "lost", "left", "scene", "level", ::testing::_, "left", "scene"));
+    // The splash, the menu, then the gameplay scene.
+    EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "scene", "scene", "level", "lost", "left", "scene",
+                                                        "level", ::testing::_, "left", "scene"));
     const app::RunEvent* retried = Nth(r, "level", 1);
     ASSERT_TRUE(retried);
     EXPECT_EQ(retried->data["level"], 2) << "the retry reloads the same level";
