@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,8 @@ public:
     explicit ServicesSystem(World& world);
     ~ServicesSystem() override;
 
-    // Last of step 2, just before the dispatcher drains.
+    // Last of step 2, just before the dispatcher drains. Also where the backend's network
+    // outages begin and end (the application's reachability follows them).
     int Order() const override { return order::kServices; }
     void OnInput(World& world) override;
     void HashState(World& world, uint64_t& hash) const override;
@@ -54,7 +56,12 @@ public:
     void Configure(const ServiceBackend& backend);
     const ServiceBackend& backend() const { return backend_; }
     // Seeds the latency jitter (the run's seed).
-    void SetSeed(uint64_t seed) { jitter_.InitState(seed); }
+    void SetSeed(uint64_t seed) {
+        jitter_.InitState(seed);
+        seed_ = seed;
+    }
+    // The run's seed: ad fills, show failures and the person's choices are drawn from it.
+    uint64_t seed() const { return seed_; }
 
     TelemetryRecorder& telemetry() { return telemetry_; }
     const TelemetryRecorder& telemetry() const { return telemetry_; }
@@ -90,6 +97,8 @@ private:
     ServiceBackend backend_;
     TelemetryRecorder telemetry_;
     Random jitter_{0x5eed};
+    uint64_t seed_ = 0x5eed;
+    std::optional<bool> outageDown_;  // the backend's outages: down at the last frame
     mutable std::mutex jobsMutex_;  // a background continuation may schedule too
     std::vector<Job> jobs_;
     uint64_t nextSequence_ = 0;

@@ -23,12 +23,21 @@
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/MissionKits.h"
+#include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
 
 namespace {
 
+using MirelowMonetization::AdsManagement::AdCallLocation;
+using MirelowMonetization::AdsManagement::IAdsManager;
+
 constexpr std::string_view kMenuScene = "Menu";
+
+// Without an ads manager (a scene built without one) the level simply goes on.
+void Interstitial(AdCallLocation location) {
+    if (IAdsManager* ads = IAdsManager::Instance()) ads->PlayInterstitialAd(location);
+}
 
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
@@ -89,7 +98,7 @@ Routine GameManager::LevelCompleteContinued() {
     }
     PlayOnce(AudioSource, MissionCompleteClip);
     SetActive(levelComplete, true);
-    // The interstitial at LevelComplete arrives with the ads manager.
+    Interstitial(AdCallLocation::LevelComplete);
     DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete");
     MetricaPath({LevelTag(), "Completed"});
     StartRoutine(DelayAnim());
@@ -103,8 +112,8 @@ void GameManager::ResetCoins() {
     if (!coinParent) return;
     Transform& widget = coinParent->transform();
     if (auto* rect = dynamic_cast<RectTransform*>(&widget)) rect->anchoredPosition({-22, -125});
-    const int icons = std::min({_counter, widget.childCount(), static_cast<int>(InitialPos.size()),
-                                static_cast<int>(InitialRotation.size())});
+    const int icons = std::min(
+        {_counter, widget.childCount(), static_cast<int>(InitialPos.size()), static_cast<int>(InitialRotation.size())});
     for (int i = 0; i < icons; ++i) widget.GetChild(i)->SetPositionAndRotation(InitialPos[i], InitialRotation[i]);
     coinParent->SetActive(false);
 }
@@ -156,7 +165,8 @@ void GameManager::UpdateCoins(int coinsToAdd) { AddCoins(coinsToAdd); }
 
 void GameManager::SpawnLevelProgress() {
     const int c = GlobalValue::CurrentLevel();
-    const int chapter = chapters.empty() ? 0 : std::clamp(GlobalValue::CurrentChapter(), 0, static_cast<int>(chapters.size()) - 1);
+    const int chapter =
+        chapters.empty() ? 0 : std::clamp(GlobalValue::CurrentChapter(), 0, static_cast<int>(chapters.size()) - 1);
     const int n = chapters.empty() ? 0 : static_cast<int>(chapters[chapter].levels.size());
     if (!levelProgressParent) return;
 
@@ -166,10 +176,12 @@ void GameManager::SpawnLevelProgress() {
         if (n > 0) Log::Warning("GameManager: no progress-bar mark template; the chapter bar stays empty", this);
         return;
     }
-    for (int i = 0; i < n; ++i) chapterLevelBarObj.emplace_back(Instantiate(levelProgressTemplate, levelProgressParent.get()));
+    for (int i = 0; i < n; ++i)
+        chapterLevelBarObj.emplace_back(Instantiate(levelProgressTemplate, levelProgressParent.get()));
 
     auto part = [&](int mark, int child) -> Transform* {
-        if (mark < 0 || mark >= static_cast<int>(chapterLevelBarObj.size()) || !chapterLevelBarObj[mark]) return nullptr;
+        if (mark < 0 || mark >= static_cast<int>(chapterLevelBarObj.size()) || !chapterLevelBarObj[mark])
+            return nullptr;
         Transform& t = chapterLevelBarObj[mark]->transform();
         return child < t.childCount() ? t.GetChild(child) : nullptr;
     };
@@ -205,7 +217,12 @@ void GameManager::SpawnLevelProgress() {
 void GameManager::ClaimRewardAdButton() {
     DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete:Claim");
     MetricaPath({LevelTag(), "Complete", "Claim"});
-    // The rewarded advert (and its HandleRewardResult callback) arrives with the ads manager.
+    IAdsManager* ads = IAdsManager::Instance();
+    if (!ads) return;
+    Ref<GameManager> self(this);
+    ads->PlayRewardedAd(AdCallLocation::LevelComplete, [self](bool userReward) {
+        if (self) self->HandleRewardResult(userReward);
+    });
 }
 
 void GameManager::HandleRewardResult(bool userReward) {
@@ -246,7 +263,7 @@ void GameManager::Retry() {
     scenes.LoadScene(scenes.GetActiveScene().name);
     DesignEvent("MainMenu:Play:" + LevelTag() + ":Fail:Retry");
     MetricaPath({LevelTag(), "Fail", "Retry"});
-    // The interstitial at Retry arrives with the ads manager.
+    Interstitial(AdCallLocation::Retry);
 }
 
 void GameManager::GoHome(std::string_view screenName) {
@@ -260,7 +277,8 @@ void GameManager::GoHome(std::string_view screenName) {
     else
         DesignEvent("MainMenu:Play:" + LevelTag() + ":" + screen + ":Home");
     MetricaPath({LevelTag(), WaveTag(), screen, "Home"});
-    // The interstitial at Home and hiding the medium rectangle arrive with the ads manager.
+    Interstitial(AdCallLocation::Home);
+    MirelowMonetization::AdsManagement::HideSettingsMrec();
 }
 
 void GameManager::GoToShop(std::string_view screenName) {
@@ -283,7 +301,7 @@ void GameManager::LeaveToShop(std::string_view screenName) {
     const std::string screen(screenName);
     DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":" + screen + ":Shop");
     MetricaPath({LevelTag(), WaveTag(), screen, "Home"});
-    // Hiding the medium rectangle arrives with the ads manager.
+    MirelowMonetization::AdsManagement::HideSettingsMrec();
     PayOwed(reward);
 }
 
