@@ -6,20 +6,19 @@
 #include <iostream>
 #include <string>
 
-#include "app/fieldline/OptionChecks.h"
-#include "app/fieldline/PlayCommand.h"
-#include "app/fieldline/ValidateCommand.h"
-#include "app/fieldline/WindowCommand.h"
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
 #include "app/host/DataFolderLock.h"
+#include "app/fieldline/ValidateCommand.h"
+#include "app/fieldline/PlayCommand.h"
+#include "app/fieldline/OptionChecks.h"
+#include "app/fieldline/WindowCommand.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{
-        "Fieldline: a third-person cover shooter for phones, run headless.\n"
-        "`fieldline play` plays levels with the autopilot; `fieldline validate` checks the content."};
+    CLI::App app{"Fieldline: a third-person cover shooter for phones, run headless.\n"
+                 "`fieldline play` plays levels with the autopilot; `fieldline validate` checks the content."};
     app.set_version_flag("--version", std::string("fieldline ") + FIELDLINE_VERSION);
 
     std::string dataDir = fl::app::DefaultDataDir().string();
@@ -28,16 +27,13 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for preferences, saved records and telemetry (created when missing)")
         ->check(fl::app::NonEmpty())
         ->capture_default_str();
-    app.add_option("--seed", seed, "Seed of the run's random numbers")
-        ->check(fl::app::UnsignedNumber())
-        ->capture_default_str();
+    app.add_option("--seed", seed, "Seed of the run's random numbers")->check(fl::app::UnsignedNumber())->capture_default_str();
     app.add_option("--device", device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
 
     auto* info = app.add_subcommand("info", "Print the resolved data folder and device profile");
     std::string contentDir;
-    auto* validate =
-        app.add_subcommand("validate", "Check every content file; print each problem with file and JSON pointer");
+    auto* validate = app.add_subcommand("validate", "Check every content file; print each problem with file and JSON pointer");
     validate->add_option("--content", contentDir,
                          std::string("The content folder to check (default: $") + fl::app::kContentEnvironment +
                              ", else the one installed beside the binary)");
@@ -75,8 +71,7 @@ int main(int argc, char** argv) {
     if (validate->parsed()) {
         std::string error;
         auto content = fl::app::FindContent(
-            fl::app::ProcessContentSearch(contentDir.empty() ? std::nullopt
-                                                             : std::optional<std::filesystem::path>(contentDir)),
+            fl::app::ProcessContentSearch(contentDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(contentDir)),
             error);
         if (!content) {
             std::cerr << "fieldline validate: " << error << "\n";

@@ -15,10 +15,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menus/Character.h"
-#include "game/menus/MenuAds.h"
+#include "game/menus/MenuRemoteValues.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/MissionAnalytics.h"
+#include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
 
@@ -96,9 +97,9 @@ void MainMenuManager::ResetOrLoadCatalogue() {
 
 void MainMenuManager::OnEnable() {
     if (inert_) return;
-    if (MenuAds* services = MenuAds::Current()) {
-        remoteFetch_ = services->remoteFetched.Subscribe([this] {
-            MenuAds* s = MenuAds::Current();
+    if (MenuRemoteValues* remote = MenuRemoteValues::Current()) {
+        remoteFetch_ = remote->remoteFetched.Subscribe([this] {
+            MenuRemoteValues* s = MenuRemoteValues::Current();
             if (!s || !s->remoteBool) return;
             if (auto v = s->remoteBool("DirectInGameOnFirstOpen")) directinGame = *v;
         });
@@ -315,10 +316,7 @@ void MainMenuManager::SettingsScreen() {
     for (const Ref<GameObject>* s : {&weaponUpgradeScreen, &upgradeDialogueScreen, &header, &footer})
         SetActive(*s, false);
     SetActive(settingsScreen, true);
-    MenuAds* ads = MenuAds::Current();
-    const bool mrec = ads && ads->mrecGapOver && ads->mrecGapOver() && ads->remoteBool &&
-                      ads->remoteBool("ShowMREC_SettingsPlace").value_or(false);
-    if (mrec && ads->showMrec) ads->showMrec(MenuAdPlace::Settings);
+    MirelowMonetization::AdsManagement::ShowSettingsMrec();
 }
 
 void MainMenuManager::CloseSettingsScreen() {
@@ -327,10 +325,7 @@ void MainMenuManager::CloseSettingsScreen() {
     SetActive(header, true);
     SetActive(footer, true);
     Highlight(playScreenHighlight);
-    MenuAds* ads = MenuAds::Current();
-    const bool mrec = ads && ads->mrecGapOver && ads->mrecGapOver() && ads->remoteBool &&
-                      ads->remoteBool("ShowMREC_SettingsPlace").value_or(false);
-    if (mrec && ads->hideMrec) ads->hideMrec();
+    MirelowMonetization::AdsManagement::HideSettingsMrec();
 }
 
 // ---------------------------------------------------------------- settings
@@ -394,10 +389,11 @@ void MainMenuManager::GiveKey() {
 }
 
 void MainMenuManager::ShowRewardedAd() {
-    MenuAds* ads = MenuAds::Current();
-    if (!ads || !ads->playRewarded) return;
+    using namespace MirelowMonetization::AdsManagement;
+    IAdsManager* ads = IAdsManager::Instance();
+    if (!ads) return;
     const int reward = rewardedCoins;
-    ads->playRewarded(MenuAdPlace::Home, [reward](bool earned) {
+    ads->PlayRewardedAd(AdCallLocation::Home, [reward](bool earned) {
         if (earned) GlobalValue::TotalCoins(GlobalValue::TotalCoins() + reward);
     });
 }

@@ -12,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuAds.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
+#include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
 
@@ -296,14 +296,15 @@ void WeaponManager::UpgradeSelectedGun(GunDataList& guns) {
 }
 
 void WeaponManager::ShowRewardedAd() {
-    MenuAds* ads = MenuAds::Current();
-    if (!ads || !ads->playRewarded) return;
+    using namespace MirelowMonetization::AdsManagement;
+    IAdsManager* ads = IAdsManager::Instance();
+    if (!ads) return;
     // The reward goes to the gun chosen now, whatever the shop shows when the advert ends.
     const bool pistolFamily =
         PistolsShown() || prefs::Get(prefs::kSniperSelected, prefs::kSniperSelectedDefaultOn) != 1;
     const int index = selectedGun;
     Ref<WeaponManager> self(this);
-    ads->playRewarded(MenuAdPlace::Home, [self, pistolFamily, index](bool earned) {
+    ads->PlayRewardedAd(AdCallLocation::Home, [self, pistolFamily, index](bool earned) {
         if (WeaponManager* shop = self.get()) shop->HandleRewardResult(earned, pistolFamily, index);
     });
 }

@@ -19,7 +19,7 @@
 #include "game/menus/CharacterSelectionManager.h"
 #include "game/menus/GunRotateWithFinger.h"
 #include "game/menus/MainMenuManager.h"
-#include "game/menus/MenuAds.h"
+#include "game/menus/MenuRemoteValues.h"
 #include "game/menus/WeaponManager.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/UiFactory.h"
@@ -36,15 +36,15 @@ using ui::Fill;
 class MenuServicesLink : public Behaviour {
 public:
     void OnEnable() override {
-        MenuAds& ads = World::Current()->GetSystem<MenuAds>();
-        ads.remoteBool = [](std::string_view key) -> std::optional<bool> {
+        MenuRemoteValues& remote = World::Current()->GetSystem<MenuRemoteValues>();
+        remote.remoteBool = [](std::string_view key) -> std::optional<bool> {
             RemoteData* store = RemoteData::Instance.get();
             if (!store || !store->FetchedData.count(key)) return std::nullopt;
             if (auto v = store->GetValue<BooleanValue>(key)) return v->value;
             return std::nullopt;
         };
         fetched_ = MirelowMonetization::AdsManagement::RemoteConfigManager::onRemoteFetchComplete().Subscribe([] {
-            if (MenuAds* a = MenuAds::Current()) a->remoteFetched.Raise();
+            if (MenuRemoteValues* r = MenuRemoteValues::Current()) r->remoteFetched.Raise();
         });
     }
     void OnDisable() override { fetched_.Disconnect(); }

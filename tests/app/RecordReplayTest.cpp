@@ -6,8 +6,8 @@
 
 #include "app/fieldline/play/Recording.h"
 #include "game/mission/GlobalValue.h"
-#include "tests/app/RunFixture.h"
 #include "tests/scenarios/Arena.h"
+#include "tests/app/RunFixture.h"
 
 namespace fl::app_test {
 using namespace ::fl::scenarios;
@@ -142,8 +142,7 @@ TEST(RecordingReadTest, ABadFileIsNamedWithItsLineAndWhatWasWrong) {
         {"fieldline-recording 1\nevent 3 touch_down 0 1 2\n", ":2: an event before the header"},
         {"fieldline-recording 1\nheader {\"seed\":1}\n", ":2: bad header"},
         {"fieldline-recording 1\n" + header + "event 3 touch_down 0 1\n", ":3: bad event"},
-        {"fieldline-recording 1\n" + header + "event 5 touch_down 0 1 2\nevent 4 touch_up 0 1 2\n",
-         ":4: events out of frame order"},
+        {"fieldline-recording 1\n" + header + "event 5 touch_down 0 1 2\nevent 4 touch_up 0 1 2\n", ":4: events out of frame order"},
         {"fieldline-recording 1\n" + header + "frames 12\n", ":3: unknown record 'frames'"},
         {"fieldline-recording 1\n", "no header line"},
         {"fieldline-recording 1\nheader " + std::string(100000, '[') + "\n", ":2: bad header: nested deeper than 64"},

@@ -5,14 +5,14 @@
 
 #include <stdexcept>
 
-#include "app/host/GameScenes.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/mission/level/GameManager.h"
-#include "tests/app/RunFixture.h"
+#include "app/host/GameScenes.h"
 #include "tests/scenarios/Arena.h"
+#include "tests/app/RunFixture.h"
 
 namespace fl::app_test {
 using namespace ::fl::scenarios;
@@ -68,8 +68,7 @@ TEST_F(RunFailureTest, ABrokenContractIsLoggedWithItsSiteCountedAndTheRunPlaysOn
 TEST_F(RunFailureTest, ABrokenContractOutlivesAnotherEndOfTheRun) {
     // The scene starts no level: the run ends as content with nothing to play, but the
     // broken contract decides the exit code.
-    const app::PlayResult r =
-        Play(SceneOf([](World& w) { w.CreateGameObject("Bug")->AddComponent<BreaksAContract>(); }));
+    const app::PlayResult r = Play(SceneOf([](World& w) { w.CreateGameObject("Bug")->AddComponent<BreaksAContract>(); }));
     EXPECT_EQ(r.exitCode, app::kExitContract);
     EXPECT_THAT(r.error, HasSubstr("1 contract violation; the first at frame 10"));
     EXPECT_THAT(r.error, HasSubstr("started no level"));

@@ -69,19 +69,20 @@ bool RecordingWriter::Open(const std::filesystem::path& file, const Recording& h
     for (const auto& [key, value] : header.prefs) prefs.push_back({key, value});
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [name, content] : header.files) files[name] = content;
-    const nlohmann::ordered_json j = {{"seed", header.seed},
-                                      {"levels", header.levels},
-                                      {"skill", header.skill},
-                                      {"device", DeviceJson(header.device)},
-                                      {"backend",
-                                       {{"defaultName", header.backend.defaultName},
-                                        {"defaultText", OptionalText(header.backend.defaultText)},
-                                        {"overrideName", OptionalText(header.backend.overrideName)},
-                                        {"overrideText", OptionalText(header.backend.overrideText)},
-                                        {"offline", header.backend.offline}}},
-                                      {"prefs", prefs},
-                                      {"files", files},
-                                      {"contentHash", header.contentHash}};
+    const nlohmann::ordered_json j = {
+        {"seed", header.seed},
+        {"levels", header.levels},
+        {"skill", header.skill},
+        {"device", DeviceJson(header.device)},
+        {"backend",
+         {{"defaultName", header.backend.defaultName},
+          {"defaultText", OptionalText(header.backend.defaultText)},
+          {"overrideName", OptionalText(header.backend.overrideName)},
+          {"overrideText", OptionalText(header.backend.overrideText)},
+          {"offline", header.backend.offline}}},
+        {"prefs", prefs},
+        {"files", files},
+        {"contentHash", header.contentHash}};
     out_ << kMagic << "\nheader " << j.dump() << "\n";
     out_.flush();
     return true;
@@ -133,8 +134,7 @@ std::optional<Recording> Recording::Read(const std::filesystem::path& file, std:
         const std::string tag = line.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
         if (tag == "header" || tag == "end")
-            if (auto deep = NestingProblem(rest, JsonLimits::Recording().maxDepth))
-                return fail("bad " + tag + ": " + *deep);
+            if (auto deep = NestingProblem(rest, JsonLimits::Recording().maxDepth)) return fail("bad " + tag + ": " + *deep);
         if (tag == "header") {
             try {
                 const auto j = nlohmann::json::parse(rest);

@@ -31,7 +31,7 @@ class PreferencesStore;
 namespace fl::app {
 
 struct RecordedBackend {
-    std::string defaultName;                 // as messages name it
+    std::string defaultName;  // as messages name it
     std::optional<std::string> defaultText;  // empty: the file could not be read
     std::optional<std::string> overrideName;
     std::optional<std::string> overrideText;
