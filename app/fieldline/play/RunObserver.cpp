@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/menus/WeaponManager.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/level/GameManager.h"
 
@@ -97,8 +98,33 @@ void RunObserver::ReportWon(Current& c, const std::string& when) {
          {{"level", c.result.level}, {"reward", c.reward}, {"coins", coins}, {"seconds", c.result.seconds}});
 }
 
+void RunObserver::WatchShop() {
+    WeaponManager* shop = WeaponManager::Instance.get();
+    if (!shop) return;
+    for (const GunDataList* family : {&shop->pistols, &shop->snipers}) {
+        for (const auto& gun : *family) {
+            if (!gun) continue;
+            const GunSeen now{gun->gunUpgradedLevel, gun->isBought, gun->isSelected};
+            auto [it, first] = guns_.try_emplace(gun->gunName, now);
+            GunSeen& was = it->second;
+            if (first) continue;
+            const int64_t coins = GlobalValue::TotalCoins();
+            const nlohmann::ordered_json data = {{"gun", gun->gunName}, {"level", now.level + 1}, {"coins", coins}};
+            if (now.bought && !was.bought) Emit("shop", "shop: " + gun->gunName + " bought", data);
+            if (now.level > was.level)
+                Emit("shop",
+                     "shop: " + gun->gunName + " upgraded to level " + std::to_string(now.level + 1) + ", coins now " +
+                         std::to_string(coins),
+                     data);
+            if (now.selected && !was.selected) Emit("shop", "shop: " + gun->gunName + " equipped", data);
+            was = now;
+        }
+    }
+}
+
 void RunObserver::AfterFrame() {
     ScanLog();
+    WatchShop();
     GameManager* gm = GameManager::Instance.get();
 
     if (gm && gm->started() && gm != lastDirector_.get() && levelsEnded() < levelLimit_) {

@@ -2,9 +2,10 @@
 // Watches a run from outside the game: after every frame it reads the director's public state,
 // the screens' active flags, the stored coins and the log, and turns what changed into the
 // run's notable events (scene loaded, level started, wave cleared, level won or lost, level
-// left). It never calls the game's operations.
+// left, a gun bought, upgraded or equipped in the shop). It never calls the game's operations.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ private:
     void StartLevel(GameManager& gm);
     void ReportWon(Current& c, const std::string& when);
     void ScanLog();
+    // What the shop shows of each gun record: a change is a purchase, an upgrade or an equip.
+    void WatchShop();
 
     World& world_;
     LogCapture log_;
@@ -114,6 +117,12 @@ private:
     size_t warnings_ = 0;
     size_t errors_ = 0;
     std::vector<std::string> firstErrors_;
+    struct GunSeen {
+        int level = 0;
+        bool bought = false;
+        bool selected = false;
+    };
+    std::map<std::string, GunSeen> guns_;
 };
 
 }  // namespace fl::app
