@@ -112,7 +112,8 @@ float Character::At(const std::vector<float>& table) const {
 std::optional<std::string> Character::FileName() const {
     const std::string& stem = authoredName.empty() ? characterName : authoredName;
     if (!IsSafeStem(stem)) {
-        Log::Error("character \"" + stem + "\": the name cannot name a data file; the record is not saved or loaded");
+        Log::Error("character \"" + PrintableName(stem) +
+                   "\": the name cannot name a data file; the record is not saved or loaded");
         return std::nullopt;
     }
     return stem + "_CharacterData.json";

@@ -250,6 +250,13 @@ void KeepDataFileAside(const std::string& name, const std::string& why) {
     }
 }
 
+std::string PrintableName(std::string_view name) {
+    std::string out;
+    for (unsigned char c : name.substr(0, 64)) out.push_back(c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c));
+    if (name.size() > 64) out += "...";
+    return out;
+}
+
 double ShortestDouble(float value) {
     if (!std::isfinite(value)) return 0;
     char text[32];
@@ -314,7 +321,8 @@ bool ReadValue(const json& doc, const char* key, T& out, std::string& why) {
 std::optional<std::string> GunData::FileName() const {
     const std::string& stem = authoredName.empty() ? gunName : authoredName;
     if (!IsSafeStem(stem)) {
-        Log::Error("gun \"" + stem + "\": the name cannot name a data file; the gun is not saved or loaded");
+        Log::Error("gun \"" + PrintableName(stem) +
+                   "\": the name cannot name a data file; the gun is not saved or loaded");
         return std::nullopt;
     }
     return stem + "_GunData.json";

@@ -76,6 +76,8 @@ bool IsSafeStem(std::string_view name, std::size_t maxLength = 96);
 // Renames a data file that could not be used to "<name>.refused" (or "-N"), so the next save
 // does not overwrite what the player had; logs `why` once.
 void KeepDataFileAside(const std::string& name, const std::string& why);
+// A name as a log line may show it: control characters as '?', long names cut.
+std::string PrintableName(std::string_view name);
 // Finite float tables as JSON numbers written in their shortest form (37.9, not
 // 37.900001525878906).
 double ShortestDouble(float value);
