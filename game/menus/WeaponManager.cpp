@@ -20,11 +20,11 @@ namespace fl {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool value) {
+void ShowIf(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
 }
 
-void SetText(const Ref<Text>& label, std::string text) {
+void Label(const Ref<Text>& label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
@@ -151,13 +151,13 @@ void WeaponManager::UpdateUI(int selectedGunFunc) {
 
     // Past the end (any out-of-range choice) or coming soon: the notice only.
     if (!chosen || chosen->comingSoon) {
-        SetActive(comingSoon, true);
+        ShowIf(comingSoon, true);
         if (!blockSwitchSound && chosen)
             if (AudioSource* clip = comingSoonClip.get()) clip->Play();
         blockSwitchSound = false;
         return;
     }
-    SetActive(comingSoon, false);
+    ShowIf(comingSoon, false);
 
     const int level = chosen->ClampedLevel();
     const bool atLast = chosen->AtLastLevel();
@@ -165,19 +165,19 @@ void WeaponManager::UpdateUI(int selectedGunFunc) {
         const bool owned = chosen->isBought;
         const bool equipped = owned && chosen->isSelected;
         const bool canPay = static_cast<float>(GlobalValue::TotalCoins()) >= chosen->currentCostToUpgrade;
-        SetActive(equipBtn, owned && !equipped);
-        SetActive(gunMaxedBtn, equipped && atLast);
-        SetActive(upgradeButton, equipped && !atLast && canPay);
-        SetActive(upgradeWithVideoADButton, equipped && !atLast && !canPay);
-        SetActive(purchaseWithVideoAdButton, !owned);
-        if (equipped && !atLast && canPay) SetText(upgradeOrBuyText, "UPGRADE");
+        ShowIf(equipBtn, owned && !equipped);
+        ShowIf(gunMaxedBtn, equipped && atLast);
+        ShowIf(upgradeButton, equipped && !atLast && canPay);
+        ShowIf(upgradeWithVideoADButton, equipped && !atLast && !canPay);
+        ShowIf(purchaseWithVideoAdButton, !owned);
+        if (equipped && !atLast && canPay) Label(upgradeOrBuyText, "UPGRADE");
 
-        SetText(gunTitleText, Upper(chosen->gunName));
-        SetText(gunLevelText, "Level " + std::to_string(level + 1));
+        Label(gunTitleText, Upper(chosen->gunName));
+        Label(gunLevelText, "Level " + std::to_string(level + 1));
         for (const auto* models : {&pistolGunModels, &sniperGunModels})
-            for (const auto& model : *models) SetActive(model, false);
+            for (const auto& model : *models) ShowIf(model, false);
         const auto& models = pistolFamily ? pistolGunModels : sniperGunModels;
-        if (selectedGun < static_cast<int>(models.size())) SetActive(models[static_cast<size_t>(selectedGun)], true);
+        if (selectedGun < static_cast<int>(models.size())) ShowIf(models[static_cast<size_t>(selectedGun)], true);
 
         if (gameObject().activeInHierarchy()) {
             StartRoutine(SmoothFill(damageFill, chosen->At(chosen->gunDamage), Last(chosen->gunDamage)));
@@ -186,11 +186,11 @@ void WeaponManager::UpdateUI(int selectedGunFunc) {
             StartRoutine(
                 SmoothFill(levelFill, static_cast<float>(level + 1), static_cast<float>(chosen->LevelCount())));
         }
-        SetText(damageText, Number(chosen->At(chosen->gunDamage)));
-        SetText(ammoText, Number(chosen->At(chosen->magazineSize)));
-        SetText(accuracyOrZoom, "ACCURACY: ");
-        SetText(fireRateText, OneDecimal(chosen->At(chosen->accuracyAndZoom)));
-        SetText(levelText, std::to_string(level + 1));
+        Label(damageText, Number(chosen->At(chosen->gunDamage)));
+        Label(ammoText, Number(chosen->At(chosen->magazineSize)));
+        Label(accuracyOrZoom, "ACCURACY: ");
+        Label(fireRateText, OneDecimal(chosen->At(chosen->accuracyAndZoom)));
+        Label(levelText, std::to_string(level + 1));
     }
 
     // The cards.
@@ -208,34 +208,34 @@ void WeaponManager::UpdateUI(int selectedGunFunc) {
         const bool locked = !gun->isUnlocked || gun->comingSoon;
         if (Image* picture = card.gunType.get(); picture && spriteNamed)
             picture->sprite = spriteNamed(locked ? gun->lockedImg : gun->unlockedImg);
-        SetActive(card.unlockedStatusObj, locked);
+        ShowIf(card.unlockedStatusObj, locked);
         if (locked) {
-            SetText(card.unlockConditionText, gun->comingSoon ? "Coming Soon" : gun->unlockCondition);
-            SetActive(card.priceObject, false);
-            SetActive(card.equippedObject, false);
-            SetActive(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), true);
+            Label(card.unlockConditionText, gun->comingSoon ? "Coming Soon" : gun->unlockCondition);
+            ShowIf(card.priceObject, false);
+            ShowIf(card.equippedObject, false);
+            ShowIf(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), true);
         } else if (!gun->isBought) {
-            SetActive(card.priceObject, false);
-            SetActive(card.equippedObject, false);
-            SetActive(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), false);
-            if (!gun->AtLastLevel()) SetText(card.gunPriceText, Number(gun->gunPriceToUnlock));
+            ShowIf(card.priceObject, false);
+            ShowIf(card.equippedObject, false);
+            ShowIf(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), false);
+            if (!gun->AtLastLevel()) Label(card.gunPriceText, Number(gun->gunPriceToUnlock));
         } else if (!gun->isSelected) {
-            SetActive(card.priceObject, true);
-            SetActive(card.equippedObject, false);
-            SetActive(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), true);
-            SetText(card.gunPriceText, gun->AtLastLevel() ? "MAXED!" : Number(gun->At(gun->costToUpgrade)));
+            ShowIf(card.priceObject, true);
+            ShowIf(card.equippedObject, false);
+            ShowIf(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), true);
+            Label(card.gunPriceText, gun->AtLastLevel() ? "MAXED!" : Number(gun->At(gun->costToUpgrade)));
         } else {
-            SetActive(card.priceObject, false);
-            SetActive(card.equippedObject, true);
-            SetActive(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), false);
+            ShowIf(card.priceObject, false);
+            ShowIf(card.equippedObject, true);
+            ShowIf(card.statusBG ? Ref<GameObject>(&card.statusBG->gameObject()) : Ref<GameObject>(), false);
         }
         if (panel) panel->SetNativeSize();
         if (Image* picture = card.gunType.get()) picture->SetNativeSize();
     }
     if (chosen->isBought)
-        SetText(gunPriceOnBtn, Number(chosen->At(chosen->costToUpgrade)));
+        Label(gunPriceOnBtn, Number(chosen->At(chosen->costToUpgrade)));
     else
-        SetText(gunPriceOnBtn, Number(chosen->gunPriceToUnlock));
+        Label(gunPriceOnBtn, Number(chosen->gunPriceToUnlock));
     if (chosen->isUnlocked && selectedGun < static_cast<int>(gunDetails.size()))
         if (Image* panel = gunDetails[static_cast<size_t>(selectedGun)].panelObj.get()) panel->sprite = unlockedBG;
     if (!blockSwitchSound) {
@@ -369,10 +369,10 @@ void WeaponManager::UpdateGunDetailsUI(const GunDataList& guns, const std::share
             picture->SetNativeSize();
         }
         if (Image* panel = card.panelObj.get()) panel->SetNativeSize();
-        SetActive(card.unlockedStatusObj, !gun->isUnlocked);
-        if (!gun->isUnlocked) SetText(card.unlockConditionText, gun->unlockCondition);
+        ShowIf(card.unlockedStatusObj, !gun->isUnlocked);
+        if (!gun->isUnlocked) Label(card.unlockConditionText, gun->unlockCondition);
         if (gun->isUnlocked && !gun->AtLastLevel())
-            SetText(card.gunPriceText, Number(gun->isBought ? gun->At(gun->costToUpgrade) : gun->gunPriceToUnlock));
+            Label(card.gunPriceText, Number(gun->isBought ? gun->At(gun->costToUpgrade) : gun->gunPriceToUnlock));
     }
     MenuCoins();
 }

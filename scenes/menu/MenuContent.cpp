@@ -1,6 +1,8 @@
 #include "scenes/menu/MenuContent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -30,8 +32,10 @@ struct Reader {
         if (!section || !section->contains(key)) return;
         const json& v = (*section)[key];
         if (!v.is_number() || !(v.get<double>() >= min && v.get<double>() <= max)) {
-            problems.Add(file, std::string("/") + at + "/" + key,
-                         "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+            char range[64];
+            std::snprintf(range, sizeof range, "expected a number from %g to %g", static_cast<double>(min),
+                          static_cast<double>(max));
+            problems.Add(file, std::string("/") + at + "/" + key, range);
             return;
         }
         out = v.get<float>();
@@ -107,7 +111,14 @@ MenuContent LoadMenuContent(const ContentPaths& paths, ContentProblems& problems
         std::vector<std::string> errors;
         menu.characters = ParseCharacters(*text, charactersFile, &errors);
         std::vector<ContentProblem> found;
-        for (const std::string& e : errors) found.push_back({charactersFile, "", e});
+        for (const std::string& e : errors) {
+            // "file#/pointer: what" as the parser logged it.
+            const size_t hash = e.find('#'), colon = e.find(": ", hash == std::string::npos ? 0 : hash);
+            if (hash == std::string::npos || colon == std::string::npos)
+                found.push_back({charactersFile, "", e});
+            else
+                found.push_back({charactersFile, e.substr(hash + 1, colon - hash - 1), e.substr(colon + 2)});
+        }
         problems.Append(found);  // ParseCharacters logged each
     } else {
         problems.Add(charactersFile, "", "cannot be read: " + why);

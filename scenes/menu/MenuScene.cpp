@@ -220,7 +220,8 @@ private:
             auto* back = cell->AddComponent<Image>();
             back->sprite = assets->Get<Sprite>("spr_progress_cell");
             back->raycastTarget = false;
-            f.MakeImage("Done", cell->transform(), Fill(), "spr_progress_done");
+            // The done mark shows only on finished levels; the menu turns it on.
+            f.MakeImage("Done", cell->transform(), Fill(), "spr_progress_done")->gameObject().SetActive(false);
             f.MakeImage("Marker", cell->transform(), Fill(), "spr_progress_marker");
             return cell;
         });

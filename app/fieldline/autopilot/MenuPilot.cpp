@@ -19,7 +19,7 @@ constexpr int kMaxTapsPerVisit = 40;
 // With nothing to tap for this long outside a loading screen, the pilot gives up shopping.
 constexpr double kStallSeconds = 10;
 
-bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+bool Visible(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
 
 const char* FamilyTab(int family) { return family == 0 ? "Pistols Tab" : "Rifles Tab"; }
 
@@ -28,7 +28,7 @@ const char* FamilyTab(int family) { return family == 0 ? "Pistols Tab" : "Rifles
 bool MenuPilot::Active() const { return MainMenuManager::Instance.get() != nullptr; }
 
 std::optional<SeenButton> MenuPilot::Named(const Ref<GameObject>& screen, const std::string& name) const {
-    if (!Shown(screen)) return std::nullopt;
+    if (!Visible(screen)) return std::nullopt;
     for (Button* button : screen->GetComponentsInChildren<Button>()) {
         GameObject& object = button->gameObject();
         if (object.name != name || !button->IsInteractable()) continue;
@@ -79,11 +79,11 @@ std::optional<SeenButton> MenuPilot::NextTap() {
         idleSince_ = now;
     }
     pendingFamilyDone_ = false;
-    if (Shown(m->loadingScreen)) {
+    if (Visible(m->loadingScreen)) {
         idleSince_ = now;
         return std::nullopt;
     }
-    if (Shown(m->upgradeDialogueScreen)) {
+    if (Visible(m->upgradeDialogueScreen)) {
         forced_ = true;
         family_ = 0;
         return Want(Named(m->upgradeDialogueScreen, "Upgrade Now"), Step::Family);
@@ -98,13 +98,13 @@ std::optional<SeenButton> MenuPilot::NextTap() {
     for (int guard = 0; guard < 8; ++guard) {
         switch (step_) {
             case Step::Start:
-                if (!Shown(m->chapterScreen)) return std::nullopt;
+                if (!Visible(m->chapterScreen)) return std::nullopt;
                 if (policy_ == ShopPolicy::Buy) return Want(Named(m->footer, "Weapons Tab"), Step::Family);
                 step_ = Step::Play;
                 continue;
             case Step::Shop:
             case Step::Family:
-                if (!Shown(weapons)) return std::nullopt;
+                if (!Visible(weapons)) return std::nullopt;
                 return Want(Named(weapons, FamilyTab(family_)), Step::Equip);
             case Step::Equip: {
                 if (!shop || policy_ == ShopPolicy::Never) {
@@ -116,18 +116,19 @@ std::optional<SeenButton> MenuPilot::NextTap() {
                 for (size_t i = 0; i < shop->gunDetails.size(); ++i) {
                     const GunDetails& card = shop->gunDetails[i];
                     const bool panel = card.panelObj && card.panelObj->gameObject().activeInHierarchy();
-                    if (panel && (Shown(card.priceObject) || Shown(card.equippedObject))) best = static_cast<int>(i);
+                    if (panel && (Visible(card.priceObject) || Visible(card.equippedObject)))
+                        best = static_cast<int>(i);
                 }
-                if (best < 0 || Shown(shop->gunDetails[static_cast<size_t>(best)].equippedObject)) {
+                if (best < 0 || Visible(shop->gunDetails[static_cast<size_t>(best)].equippedObject)) {
                     step_ = Step::Upgrade;
                     continue;
                 }
-                if (shop->selectedGun == best && Shown(shop->equipBtn))
+                if (shop->selectedGun == best && Visible(shop->equipBtn))
                     return Want(Named(weapons, "Equip Button"), Step::Equip, &stats_.equips);
                 return Want(Named(weapons, "Gun Card " + std::to_string(best + 1)), Step::Equip);
             }
             case Step::Upgrade: {
-                if (shop && policy_ == ShopPolicy::Buy && Shown(shop->upgradeButton)) {
+                if (shop && policy_ == ShopPolicy::Buy && Visible(shop->upgradeButton)) {
                     auto b = Want(Named(weapons, "Upgrade Button"), Step::Upgrade, &stats_.upgrades);
                     if (b) pendingFamilyDone_ = false;
                     return b;
@@ -147,13 +148,13 @@ std::optional<SeenButton> MenuPilot::NextTap() {
                 continue;
             }
             case Step::Leave:
-                if (Shown(m->chapterScreen)) {
+                if (Visible(m->chapterScreen)) {
                     step_ = Step::Play;
                     continue;
                 }
                 return Want(Named(m->footer, "Play Tab"), Step::Play);
             case Step::Play:
-                if (!Shown(m->chapterScreen)) return Want(Named(m->footer, "Play Tab"), Step::Play);
+                if (!Visible(m->chapterScreen)) return Want(Named(m->footer, "Play Tab"), Step::Play);
                 return Want(Named(m->chapterScreen, "Play Button"), Step::Play, &stats_.plays);
         }
     }

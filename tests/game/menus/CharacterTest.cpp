@@ -128,7 +128,7 @@ TEST(AgentsScreenTest, LeftFromTheFirstLookShowsEachSidesLastAndTheSidesWrapApar
     EXPECT_EQ(s.screen->maleMesh->sharedMaterial(), s.screen->maleMaterial[1]);
     s.right->Press();
     s.right->Press();
-    EXPECT_EQ(s.screen->selectedMaleIndex, 1);  // 1 -> 0 -> 1 of two
+    EXPECT_EQ(s.screen->selectedMaleIndex, 1);    // 1 -> 0 -> 1 of two
     EXPECT_EQ(s.screen->selectedFemaleIndex, 1);  // 2 -> 0 -> 1 of three
 }
 
