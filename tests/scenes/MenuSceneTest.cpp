@@ -158,10 +158,12 @@ TEST_F(MenuSceneTest, TheChapterScreenForEveryStoredProgress) {
         for (int i = 0; i < levels; ++i) {
             Transform& cell = cells[static_cast<size_t>(i)]->transform();
             EXPECT_EQ(cell.GetChild(0)->gameObject().activeSelf(), i < c.shown) << "cell " << i;
-            if (i < c.shown) EXPECT_FLOAT_EQ(cell.GetChild(1)->localScale().x, 0) << "cell " << i;
+            if (i < c.shown) {
+                EXPECT_FLOAT_EQ(cell.GetChild(1)->localScale().x, 0) << "cell " << i;
+            }
         }
         const Vector3 marker = cells[static_cast<size_t>(c.shown)]->transform().GetChild(1)->localScale();
-        if (c.shown < levels - 1 || c.shown == 0) EXPECT_FLOAT_EQ(marker.y, 1.3f);
+        EXPECT_FLOAT_EQ(marker.y, 1.3f);
     }
 }
 
