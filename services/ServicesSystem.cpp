@@ -112,6 +112,10 @@ int64_t ServicesSystem::NowMicros() const { return std::llround(world_.time().un
 
 int64_t ServicesSystem::NowUnixMs() const { return backend_.clockStartUnixMs + NowMicros() / 1000; }
 
+int64_t ServicesSystem::NowLocalUnixMs() const {
+    return NowUnixMs() + int64_t{world_.application().device.utcOffsetMinutes} * 60'000;
+}
+
 void ServicesSystem::Schedule(int latencyMs, std::function<void()> job) {
     std::lock_guard lock(jobsMutex_);
     int64_t ms = std::max(latencyMs, 0);

@@ -71,6 +71,8 @@ public:
     World& world() { return world_; }
     // The simulated wall clock: the backend's clockStart plus the real time of the run.
     int64_t NowUnixMs() const;
+    // The same on the device's own clock: UTC shifted by the device profile's offset.
+    int64_t NowLocalUnixMs() const;
 
     // ---- used by the stand-ins ----
     // The system of the current World, created when missing; nullptr (logged, naming `call`)
@@ -99,7 +101,7 @@ private:
     Random jitter_{0x5eed};
     uint64_t seed_ = 0x5eed;
     std::optional<bool> outageDown_;  // the backend's outages: down at the last frame
-    mutable std::mutex jobsMutex_;  // a background continuation may schedule too
+    mutable std::mutex jobsMutex_;    // a background continuation may schedule too
     std::vector<Job> jobs_;
     uint64_t nextSequence_ = 0;
     size_t completedJobs_ = 0;

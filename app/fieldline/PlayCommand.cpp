@@ -115,6 +115,11 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
         ->check(CLI::IsMember({"buy", "never"}))
         ->capture_default_str();
     command_
+        ->add_option("--ads", ads_,
+                     "Autopilot's adverts: watch (rewarded to the end), skip (closed early) or mixed (by the seed)")
+        ->check(CLI::IsMember({"watch", "skip", "mixed"}))
+        ->capture_default_str();
+    command_
         ->add_option("--content", content_,
                      std::string("Content folder (default: $") + kContentEnvironment +
                          ", else the one installed beside the binary)")
@@ -140,6 +145,7 @@ PlayOptions PlayCommand::Resolve() const {
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
     o.shop = shop_ == "never" ? ShopPolicy::Never : ShopPolicy::Buy;
+    if (auto ads = ParseAdPolicy(ads_)) o.ads = *ads;
     return o;
 }
 

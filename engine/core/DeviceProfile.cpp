@@ -87,6 +87,7 @@ DeviceProfile DeviceProfile::FromSpec(std::string_view choice) {
     Read(j, "systemMemoryMB", p.systemMemoryMB, file, ok);
     Read(j, "graphicsMemoryMB", p.graphicsMemoryMB, file, ok);
     Read(j, "processorCount", p.processorCount, file, ok);
+    Read(j, "utcOffsetMinutes", p.utcOffsetMinutes, file, ok);
     p.safeArea = Rect{0, 0, static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)};
     if (j.contains("safeArea")) {
         const auto& s = j["safeArea"];
@@ -126,7 +127,8 @@ std::string DeviceProfile::RangeProblem() const {
                           OutOfRange("refreshRateDenominator", refreshRateDenominator, 1, 1000),
                           OutOfRange("systemMemoryMB", systemMemoryMB, 256, 1 << 20),
                           OutOfRange("graphicsMemoryMB", graphicsMemoryMB, 32, 1 << 20),
-                          OutOfRange("processorCount", processorCount, 1, 256)})
+                          OutOfRange("processorCount", processorCount, 1, 256),
+                          OutOfRange("utcOffsetMinutes", utcOffsetMinutes, -720, 840)})
         if (!p.empty()) return p;
     const double rate = static_cast<double>(refreshRateNumerator) / refreshRateDenominator;
     if (rate < 10 || rate > 500) return "refresh rate " + std::to_string(rate) + " Hz is outside 10..500";
@@ -176,13 +178,14 @@ std::optional<DeviceProfile> DeviceProfile::Load(std::string_view choice, std::s
     read("systemMemoryMB", p.systemMemoryMB);
     read("graphicsMemoryMB", p.graphicsMemoryMB);
     read("processorCount", p.processorCount);
+    read("utcOffsetMinutes", p.utcOffsetMinutes);
     if (!wrongType.empty()) {
         error = wrongType;
         return std::nullopt;
     }
     // Integers too large for an int would wrap on the way in.
     for (const char* key : {"screenWidth", "screenHeight", "refreshRateNumerator", "refreshRateDenominator",
-                            "systemMemoryMB", "graphicsMemoryMB", "processorCount"}) {
+                            "systemMemoryMB", "graphicsMemoryMB", "processorCount", "utcOffsetMinutes"}) {
         if (!j->contains(key)) continue;
         const auto& v = j->at(key);
         const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= 0x7fffffffu

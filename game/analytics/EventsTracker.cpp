@@ -60,10 +60,10 @@ firebase::Parameter ToParameter(const std::string& name, const BoxedValue& value
     return firebase::Parameter(name, ToText(value));
 }
 
-// Today at midnight on the device's clock, as the platform writes a date.
+// Today at midnight on the device's clock (its own time zone), as the platform writes a date.
 std::string Today() {
     ServicesSystem* services = ServicesSystem::Current("EventsTracker InstallDate");
-    const int64_t now = services ? services->NowUnixMs() : 0;
+    const int64_t now = services ? services->NowLocalUnixMs() : 0;
     constexpr int64_t kDayMs = 86'400'000;
     int64_t midnight = now - now % kDayMs;
     if (now < 0 && now % kDayMs != 0) midnight -= kDayMs;

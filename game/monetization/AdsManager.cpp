@@ -55,12 +55,8 @@ void AdsManager::Awake() {
     if (!adsSettings) {
         Debugger::GameLog::LogError("Ads Settings Reference not Found");
         adsSettings = std::make_shared<AdsSetting>();  // the defaults, so nothing below reads null
-    } else if (eventsTracker) {
-        eventsTracker->SetSettings(adsSettings->eventsSdkType, adsSettings->showLogsOnEditor,
-                                   adsSettings->showLogsOnDevice, adsSettings->showLogsOnAndroidToast);
-        eventsTracker->SetPrefs(adsSettings->userCashPref, adsSettings->soundSettingsPref,
-                                adsSettings->musicSettingPref, adsSettings->hapticSettingPref,
-                                adsSettings->userLevPref);
+    } else {
+        CopyTrackingSettings();
     }
 
     // The SDK key never reaches a telemetry record.
@@ -84,6 +80,14 @@ void AdsManager::Awake() {
     mrecIsVisible = false;
 }
 
+void AdsManager::CopyTrackingSettings() {
+    if (!eventsTracker) return;
+    eventsTracker->SetSettings(adsSettings->eventsSdkType, adsSettings->showLogsOnEditor, adsSettings->showLogsOnDevice,
+                               adsSettings->showLogsOnAndroidToast);
+    eventsTracker->SetPrefs(adsSettings->userCashPref, adsSettings->soundSettingsPref, adsSettings->musicSettingPref,
+                            adsSettings->hapticSettingPref, adsSettings->userLevPref);
+}
+
 void AdsManager::OnEnable() {
     if (!isInstance_) return;
     remoteSubscription_.Disconnect();
@@ -102,6 +106,11 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::Start() {
     if (!isInstance_) return;
+    // A tracker that woke after the manager gets the tracking settings now.
+    if (!eventsTracker && EventsTracking::EventsTracker::Instance) {
+        eventsTracker = EventsTracking::EventsTracker::Instance;
+        CopyTrackingSettings();
+    }
     Screen::sleepTimeout(Screen::NeverSleep);
     StartRoutine(AdsInitializationRoutine());
 }
@@ -486,9 +495,10 @@ void AdsManager::ShowMrec(AdCallLocation adCallLocation) {
     if (!network) return;
     // The banner steps aside (and comes back with HideMrec): whichever network serves the
     // medium rectangle, the two never share the screen.
-    const bool banner = bannerIsVisible;
-    HideBanner();
-    bannerIsVisible = banner;
+    if (bannerIsVisible) {
+        HideBanner();
+        bannerIsVisible = true;
+    }
     network->ShowMrec();
 }
 

@@ -147,6 +147,7 @@ public:
 
 private:
     Routine AdsInitializationRoutine();
+    void CopyTrackingSettings();
     void CheckApplovinInitialization();
     void AutoPlayInterstitial();
     void ReleaseAppOpenAgain();

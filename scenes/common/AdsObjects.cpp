@@ -39,4 +39,8 @@ AdsManager& CreateAdsManagerObject(World& world, std::shared_ptr<AdsSetting> set
     return BuildAdsManager(*world.CreateGameObject("AdsManager"), std::move(settings));
 }
 
+void BuildAdsManagerObject(World&, GameObject& object, const ContentPaths& content) {
+    BuildAdsManager(object, LoadAdsSettings(content));
+}
+
 }  // namespace fl

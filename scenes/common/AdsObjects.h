@@ -34,4 +34,7 @@ MirelowMonetization::AdsManagement::AdsManager& CreateAdsManagerObject(
 MirelowMonetization::AdsManagement::AdsManager& BuildAdsManager(
     GameObject& object, std::shared_ptr<MirelowMonetization::AdsManagement::AdsSetting> settings);
 
+// The entry of the objects that survive loads: the settings from `content`, then BuildAdsManager.
+void BuildAdsManagerObject(World& world, GameObject& object, const ContentPaths& content);
+
 }  // namespace fl

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,10 +31,12 @@ struct AdFigures {
     std::map<std::string, std::map<std::string, double>> serviceRevenue;
 
     static AdFigures From(const TelemetryRecorder& telemetry);
+    // The telemetry services of the ad stand-ins (networks, consent, the viewer, outages).
+    static bool IsAdService(std::string_view service);
     bool Empty() const { return counts.empty() && networkRevenue.empty() && serviceRevenue.empty(); }
     nlohmann::ordered_json ToJson() const;
-    // Text lines for the run summary, each starting with two spaces.
-    std::string Summary() const;
+    // The run summary's rows: (label, value), labels of detail rows start with two spaces.
+    std::vector<std::pair<std::string, std::string>> Rows() const;
 };
 
 }  // namespace fl

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Guarded.h"
 #include "engine/core/ApplicationState.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "services/ServicesSystem.h"
 #include "services/applovin/MaxSdkCallbacks.h"
@@ -44,13 +44,17 @@ std::string_view Prefix(AdFormat format) {
     return "Banner";
 }
 
-std::string Call(AdFormat format, std::string_view what) { return std::string(Prefix(format)) + "." + std::string(what); }
+std::string Call(AdFormat format, std::string_view what) {
+    return std::string(Prefix(format)) + "." + std::string(what);
+}
 
 Json Base(AdFormat format, const std::string& unit) {
     return Json{{"adUnitId", unit}, {"format", DisplayName(format)}};
 }
 
-ServicesSystem* Services(std::string_view call) { return ServicesSystem::Current(std::string("MaxSdk.") + std::string(call)); }
+ServicesSystem* Services(std::string_view call) {
+    return ServicesSystem::Current(std::string("MaxSdk.") + std::string(call));
+}
 
 MaxState& State(ServicesSystem& s) { return s.sdk().max; }
 
@@ -77,7 +81,9 @@ MaxSdkBase::AdInfo Info(ServicesSystem& services, AdFormat format, const std::st
 }
 
 Json InfoJson(const MaxSdkBase::AdInfo& info) {
-    return Json{{"networkName", info.NetworkName}, {"revenue", info.Revenue}, {"revenuePrecision", info.RevenuePrecision},
+    return Json{{"networkName", info.NetworkName},
+                {"revenue", info.Revenue},
+                {"revenuePrecision", info.RevenuePrecision},
                 {"placement", info.Placement}};
 }
 
@@ -88,13 +94,16 @@ MaxSdkBase::ErrorInfo Error(MaxSdkBase::ErrorCode code, std::string message) {
     return e;
 }
 
-Json ErrorJson(const MaxSdkBase::ErrorInfo& e) { return Json{{"code", static_cast<int>(e.Code)}, {"message", e.Message}}; }
+Json ErrorJson(const MaxSdkBase::ErrorInfo& e) {
+    return Json{{"code", static_cast<int>(e.Code)}, {"message", e.Message}};
+}
 
 // The load outcome now: nullopt when it fills.
 std::optional<MaxSdkBase::ErrorInfo> LoadOutcome(ServicesSystem& services, AdFormat format) {
     auto& ads = services.sdk().ads;
     if (!ads.Online()) return Error(MaxSdkBase::ErrorCode::NoNetwork, "No network connection");
-    if (!ads.DrawFill(services_detail::AdNetwork::AppLovin, format)) return Error(MaxSdkBase::ErrorCode::NoFill, "No Fill");
+    if (!ads.DrawFill(services_detail::AdNetwork::AppLovin, format))
+        return Error(MaxSdkBase::ErrorCode::NoFill, "No Fill");
     return std::nullopt;
 }
 
@@ -129,7 +138,7 @@ void WatchViewImpression(ServicesSystem& services, AdFormat format, const std::s
         const MaxSdkBase::AdInfo info = at->second.info;
         Json args = Base(format, unit);
         args["adInfo"] = InfoJson(info);
-        services.Record(kService, Call(format, "OnAdRevenuePaidEvent"), std::move(args));
+        services.Record(kService, Call(format, "OnAdRevenuePaid"), std::move(args));
         ViewEventsOf(m, format).OnAdRevenuePaidEvent.Raise(unit, info);
         Later(services, kViewRefreshMs, [&services, format, unit] {
             auto& v = State(services).views;
@@ -153,7 +162,7 @@ void LoadView(ServicesSystem& services, AdFormat format, const std::string& unit
         if (error) {
             Json args = Base(format, unit);
             args["errorInfo"] = ErrorJson(*error);
-            services.Record(kService, Call(format, "OnAdLoadFailedEvent"), std::move(args));
+            services.Record(kService, Call(format, "OnAdLoadFailed"), std::move(args));
             events.OnAdLoadFailedEvent.Raise(unit, *error);
             // The SDK retries an ad view by itself.
             Later(services, kViewRetryMs, [&services, format, unit, token] {
@@ -169,7 +178,7 @@ void LoadView(ServicesSystem& services, AdFormat format, const std::string& unit
         const MaxSdkBase::AdInfo info = it->second.info;
         Json args = Base(format, unit);
         args["adInfo"] = InfoJson(info);
-        services.Record(kService, Call(format, "OnAdLoadedEvent"), std::move(args));
+        services.Record(kService, Call(format, "OnAdLoaded"), std::move(args));
         events.OnAdLoadedEvent.Raise(unit, info);
         WatchViewImpression(services, format, unit);
     });
@@ -240,7 +249,7 @@ void LoadFull(AdFormat format, const std::string& unit) {
         if (error) {
             Json args = Base(format, unit);
             args["errorInfo"] = ErrorJson(*error);
-            services->Record(kService, Call(format, "OnAdLoadFailedEvent"), std::move(args));
+            services->Record(kService, Call(format, "OnAdLoadFailed"), std::move(args));
             events.OnAdLoadFailedEvent.Raise(unit, *error);
             return;
         }
@@ -249,7 +258,7 @@ void LoadFull(AdFormat format, const std::string& unit) {
         const MaxSdkBase::AdInfo info = slot.info;
         Json args = Base(format, unit);
         args["adInfo"] = InfoJson(info);
-        services->Record(kService, Call(format, "OnAdLoadedEvent"), std::move(args));
+        services->Record(kService, Call(format, "OnAdLoaded"), std::move(args));
         events.OnAdLoadedEvent.Raise(unit, info);
     });
 }
@@ -274,7 +283,7 @@ void DisplayFailed(ServicesSystem& services, AdFormat format, const std::string&
     Later(services, kShowDelayMs, [&services, format, unit, error, info] {
         Json args = Base(format, unit);
         args["errorInfo"] = ErrorJson(error);
-        services.Record(kService, Call(format, "OnAdDisplayFailedEvent"), std::move(args));
+        services.Record(kService, Call(format, "OnAdDisplayFailed"), std::move(args));
         FullEventsOf(State(services), format).OnAdDisplayFailedEvent.Raise(unit, error, info);
     });
 }
@@ -295,7 +304,8 @@ void ShowFull(AdFormat format, const std::string& unit, const std::string& place
     info.Placement = placement;
     auto& ads = services->sdk().ads;
     if (!slot.ready) {
-        DisplayFailed(*services, format, unit, Error(MaxSdkBase::ErrorCode::FullscreenAdNotReady, "Ad not ready"), info);
+        DisplayFailed(*services, format, unit, Error(MaxSdkBase::ErrorCode::FullscreenAdNotReady, "Ad not ready"),
+                      info);
         return;
     }
     if (ads.IsShowing()) {
@@ -315,7 +325,7 @@ void ShowFull(AdFormat format, const std::string& unit, const std::string& place
             GuardedCall("a MAX event", [&] {
                 Json a = Base(format, unit);
                 a["adInfo"] = InfoJson(info);
-                services->Record(kService, Call(format, "OnAdHiddenEvent"), std::move(a));
+                services->Record(kService, Call(format, "OnAdHidden"), std::move(a));
                 FullEventsOf(State(*services), format).OnAdHiddenEvent.Raise(unit, info);
             });
         });
@@ -327,7 +337,7 @@ void ShowFull(AdFormat format, const std::string& unit, const std::string& place
                     MaxSdkBase::Reward reward{"Reward", 1};
                     Json a = Base(AdFormat::Rewarded, unit);
                     a["reward"] = Json{{"label", reward.Label}, {"amount", reward.Amount}};
-                    services->Record(kService, "Rewarded.OnAdReceivedRewardEvent", std::move(a));
+                    services->Record(kService, "Rewarded.OnAdReceivedReward", std::move(a));
                     State(*services).rewarded.OnAdReceivedRewardEvent.Raise(unit, reward, info);
                 });
             });
@@ -341,9 +351,9 @@ void ShowFull(AdFormat format, const std::string& unit, const std::string& place
         auto& events = FullEventsOf(State(*services), format);
         Json a = Base(format, unit);
         a["adInfo"] = InfoJson(info);
-        services->Record(kService, Call(format, "OnAdDisplayedEvent"), a);
+        services->Record(kService, Call(format, "OnAdDisplayed"), a);
         events.OnAdDisplayedEvent.Raise(unit, info);
-        services->Record(kService, Call(format, "OnAdRevenuePaidEvent"), std::move(a));
+        services->Record(kService, Call(format, "OnAdRevenuePaid"), std::move(a));
         events.OnAdRevenuePaidEvent.Raise(unit, info);
     });
 }
@@ -351,8 +361,9 @@ void ShowFull(AdFormat format, const std::string& unit, const std::string& place
 }  // namespace
 
 std::string_view ToString(MaxSdkBase::BannerPosition position) {
-    static constexpr std::string_view names[] = {"TopLeft",    "TopCenter",  "TopRight",     "Centered",   "CenterLeft",
-                                                 "CenterRight", "BottomLeft", "BottomCenter", "BottomRight"};
+    static constexpr std::string_view names[] = {"TopLeft",    "TopCenter",    "TopRight",
+                                                 "Centered",   "CenterLeft",   "CenterRight",
+                                                 "BottomLeft", "BottomCenter", "BottomRight"};
     const auto i = static_cast<size_t>(position);
     return i < std::size(names) ? names[i] : "BottomCenter";
 }
@@ -401,9 +412,9 @@ void MaxSdk::InitializeSdk() {
         MaxSdkBase::SdkConfiguration config;
         config.IsSuccessfullyInitialized = services->sdk().ads.Online();
         config.CountryCode = services->backend().consent.region == ConsentBackend::Region::EEA ? "DE" : "US";
-        services->Record(kService, "OnSdkInitializedEvent",
-                         Json{{"isSuccessfullyInitialized", config.IsSuccessfullyInitialized},
-                              {"countryCode", config.CountryCode}});
+        services->Record(
+            kService, "OnSdkInitialized",
+            Json{{"isSuccessfullyInitialized", config.IsSuccessfullyInitialized}, {"countryCode", config.CountryCode}});
         state.onSdkInitialized.Raise(config);
     });
 }
@@ -425,8 +436,12 @@ void MaxSdk::SetBannerBackgroundColor(const std::string& adUnitIdentifier, Color
     services->Record(kService, "SetBannerBackgroundColor", std::move(args));
 }
 
-void MaxSdk::ShowBanner(const std::string& adUnitIdentifier) { SetViewVisible(AdFormat::Banner, adUnitIdentifier, true); }
-void MaxSdk::HideBanner(const std::string& adUnitIdentifier) { SetViewVisible(AdFormat::Banner, adUnitIdentifier, false); }
+void MaxSdk::ShowBanner(const std::string& adUnitIdentifier) {
+    SetViewVisible(AdFormat::Banner, adUnitIdentifier, true);
+}
+void MaxSdk::HideBanner(const std::string& adUnitIdentifier) {
+    SetViewVisible(AdFormat::Banner, adUnitIdentifier, false);
+}
 void MaxSdk::DestroyBanner(const std::string& adUnitIdentifier) { DestroyView(AdFormat::Banner, adUnitIdentifier); }
 
 void MaxSdk::CreateMRec(const std::string& adUnitIdentifier, AdViewPosition mrecPosition) {

@@ -3,8 +3,10 @@
 // consent. Every call is one telemetry record (service "FirebaseAnalytics"). As the SDK does,
 // an event with an invalid name (empty, over 40 characters, not a letter first, characters
 // other than letters, digits and '_', or a reserved prefix "firebase_", "google_", "ga_") is
-// dropped; so is everything while collection is disabled or after the dependency check failed.
-// A dropped call is still recorded, with the reason in `dropped`.
+// dropped, and so is an event with more than 25 parameters, a parameter name that breaks the
+// same rule, or a text value over 100 characters; so is everything while collection is
+// disabled, before the dependency check has finished, or after it failed. A dropped call is
+// still recorded, with the reason in `dropped`.
 #include <concepts>
 #include <cstdint>
 #include <map>

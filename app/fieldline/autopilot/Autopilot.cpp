@@ -72,7 +72,10 @@ Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
       view_(world),
       menu_(world, view_),
       skill_(std::move(skill)),
-      random_(seed ^ 0xa170'9170'0000'0001ull) {}
+      random_(seed ^ 0xa170'9170'0000'0001ull),
+      ads_(std::make_unique<AdPilot>(world, AdPolicy::Watch, seed)) {}
+
+void Autopilot::SetAdPolicy(AdPolicy policy) { ads_->SetPolicy(policy); }
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -85,6 +88,8 @@ void Autopilot::Act() {
     // frame the finger went down, nor once it is up).
     if ((phase_ == Phase::Looking || phase_ == Phase::Aiming) && world_.frame() > downFrame_)
         pending_ = pending_ * (1 - easing_);
+    // A full-screen advert covers the game: the person deals with it first.
+    if (ads_->Act()) return;
     CheckLastShot();
     Follow();
     std::erase_if(unreachable_, [&](const Avoid& a) { return !a.enemy || a.until <= Now(); });
@@ -224,6 +229,14 @@ void Autopilot::CheckLastShot() {
 void Autopilot::Watch() {
     const double now = Now();
     auto button = view_.ResultButton();
+    // Once per won level the doubled reward is worth an advert.
+    GameObject* claimOn = nullptr;
+    if (GameManager* gm = view_.Director();
+        button && gm && gm->levelComplete && ads_->WantsClaim(gm->levelComplete.get()))
+        if (auto claim = view_.ClaimButton()) {
+            button = claim;
+            claimOn = gm->levelComplete.get();
+        }
     // In the menu the screen is the menu pilot's: it names the button, the finger taps it.
     const bool inMenu = !button && !view_.Director() && menu_.Active();
     if (inMenu) {
@@ -248,6 +261,7 @@ void Autopilot::Watch() {
         phase_ = Phase::Tapping;
         stats_.taps += 1;
         noticedAt_ = -1;
+        if (claimOn) ads_->Claimed(claimOn);
         return;
     }
     GameManager* gm = view_.Director();

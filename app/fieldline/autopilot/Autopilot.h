@@ -17,10 +17,12 @@
 //   - in the menu, taps what the menu pilot names (shop, then Play).
 // It never calls the game: everything it does arrives as input events.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 #include "app/host/InputSource.h"
 
+#include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/MenuPilot.h"
 #include "app/fieldline/autopilot/ScreenView.h"
@@ -59,6 +61,9 @@ public:
     const AutopilotStats& stats() const { return stats_; }
     void SetShopPolicy(ShopPolicy policy) { menu_.SetPolicy(policy); }
     const MenuPilotStats& menuStats() const { return menu_.stats(); }
+    // How it treats adverts (watch by default).
+    void SetAdPolicy(AdPolicy policy);
+    const AdPilot& ads() const { return *ads_; }
 
 private:
     enum class Phase { Watching, Tapping, Looking, Aiming, Resting };
@@ -105,6 +110,7 @@ private:
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;
+    std::unique_ptr<AdPilot> ads_;
 
     Phase phase_ = Phase::Watching;
     double noticedAt_ = -1;  // when what it reacts to first showed

@@ -11,8 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -127,7 +127,8 @@ std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHea
         if (auto* capsule = pick->GetComponent<CapsuleCollider>()) *radius = capsule->radius() * grow;
         if (auto* box = pick->GetComponent<BoxCollider>()) {
             const Vector3 size = box->size();
-            *radius = std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
+            *radius =
+                std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
         }
     }
     // The middle of the part's collider, where a person looks.
@@ -157,8 +158,8 @@ std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const 
     if (EnemyHealth* bar = enemy.health.get()) seen.health = bar->health;
     // What the camera's line meets first, looking past the players' own bodies (the camera
     // sits over a shoulder) and invisible trigger volumes.
-    for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
-                                                      QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
         GameObject* object = hit.gameObject();
         if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
         seen.inSight = object->GetComponentInParent<EnemyAI>(true) == &enemy;
@@ -172,7 +173,8 @@ std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
     if (!camera()) return out;
     for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>())
         if (auto seen = See(*enemy, aimForHead)) out.push_back(*seen);
-    std::stable_sort(out.begin(), out.end(), [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     return out;
 }
 
@@ -198,7 +200,8 @@ std::vector<SeenButton> ScreenView::ShownButtons(GameObject& screen) const {
 std::optional<SeenButton> ScreenView::ResultButton() const {
     GameManager* gm = Director();
     if (!gm) return std::nullopt;
-    auto pick = [&](const Ref<GameObject>& screen, std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
+    auto pick = [&](const Ref<GameObject>& screen,
+                    std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
         if (!Shown(screen)) return std::nullopt;
         const auto buttons = ShownButtons(*screen);
         for (const char* word : wanted)
@@ -210,10 +213,19 @@ std::optional<SeenButton> ScreenView::ResultButton() const {
     return pick(gm->levelFail, {"retry", "tryagain", "restart"});
 }
 
+std::optional<SeenButton> ScreenView::ClaimButton() const {
+    GameManager* gm = Director();
+    if (!gm || !Shown(gm->levelComplete)) return std::nullopt;
+    for (const SeenButton& b : ShownButtons(*gm->levelComplete))
+        if (b.label.find("claim") != std::string::npos) return b;
+    return std::nullopt;
+}
+
 bool ScreenView::TopmostAt(const SeenButton& button, Vector2 point) const {
     UISystem* ui = UISystem::Current();
     if (!ui || !button.object) return false;
-    for (GameObject* hit = ui->Raycast(point); hit; hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
+    for (GameObject* hit = ui->Raycast(point); hit;
+         hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
         if (hit == button.object.get()) return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/MenuPilot.h"
 
@@ -28,6 +29,7 @@ struct PlayOptions {
     AutopilotSkill skill;
     // Whether the autopilot shops in the menu (upgrades and equips) before it plays.
     ShopPolicy shop = ShopPolicy::Buy;
+    AdPolicy ads = AdPolicy::Watch;  // how the autopilot treats adverts
     std::filesystem::path contentDir;
     // A level that has not ended after this much play is stuck: the run stops with an error.
     double maxLevelSeconds = 600;

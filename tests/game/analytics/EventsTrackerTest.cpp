@@ -266,6 +266,19 @@ TEST_F(Tracker, CountersAreReadAtCreationAndWrittenOnPauseAndDestroy) {
     EXPECT_EQ(PlayerPrefs::GetInt("UserTransactionCountSoFar"), 9);
 }
 
+TEST_F(Tracker, TheInstallDateIsTheDevicesLocalDate) {
+    ServiceBackend backend;
+    backend.clockStartUnixMs = 1767236400000;  // 2026-01-01T03:00:00Z: still New Year's Eve at UTC-5
+    services().Configure(backend);
+    world.application().device.utcOffsetMinutes = -300;
+    Make(SDKType::GoogleAnalytics);
+    world.StepSeconds(1);
+    std::string installDate;
+    for (const auto& r : telemetry().Calls("FirebaseAnalytics", "SetUserProperty"))
+        if (r.args["name"] == "InstallDate") installDate = r.args["property"];
+    EXPECT_EQ(installDate, "12/31/2025 12:00:00 AM");
+}
+
 TEST_F(Tracker, StartUpSetsTheUserPropertiesOnceTheSdksAreUp) {
     world.CreateGameObject("GameAnalytics")->AddComponent<GameAnalyticsManager>();
     auto& t = Make(SDKType::GoogleAnalytics | SDKType::GameAnalytics, false);
