@@ -23,7 +23,9 @@ void BuildSplashScene(World& world, const ContentPaths& content) {
         ~Build() { w.EndBuild(); }
     } build(world);
 
-    // The service singletons first, so they wake before the splash's own components.
+    // The service singletons first, so they wake before the splash's own components. The ads
+    // manager is one of them: its entry goes at the head of PersistentObjects()
+    // (scenes/Persistent.cpp), so a gameplay scene started on its own gets it too.
     BuildPersistentObjects(world, PersistentObjects(), content);
 
     // The governor lives on through the run: it answers low-memory warnings and clears

@@ -8,12 +8,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UISystem.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
+#include "scenes/splash/SplashScene.h"
 
 namespace fl::app {
 
@@ -84,6 +86,8 @@ void Autopilot::Schedule(int64_t frameOffset, int kind, Vector2 at) {
 }
 
 void Autopilot::Act() {
+    // The splash is watched, never touched: a tap there would be a tap no player makes.
+    if (world_.scenes().GetActiveScene().name == kSplashSceneName) return;
     // The frame just stepped eased the view by its share of the turn still to show (not on the
     // frame the finger went down, nor once it is up).
     if ((phase_ == Phase::Looking || phase_ == Phase::Aiming) && world_.frame() > downFrame_)

@@ -2,6 +2,7 @@
 // Plays the gameplay scene as a person would, through the touch screen only. Each frame it
 // looks at what the last frame left on screen (ScreenView) and schedules its finger's events
 // for the next frame's input step:
+//   - waits out the splash without a touch;
 //   - waits until the fire button shows, and through reloads;
 //   - picks the nearest enemy it can see and presses the fire button; an enemy far off the
 //     crosshair is first brought near it with a drag elsewhere on the screen, and when none is

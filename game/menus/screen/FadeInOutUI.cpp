@@ -22,6 +22,13 @@ void FadeInOutUI::OnEnable() { StartFade(); }
 
 void FadeInOutUI::StartFade() {
     if (!canvasGroup_ || !enabled()) return;
+    // A hidden panel is shown instead (showing runs the sequence); under a hidden parent it runs
+    // once the parent shows.
+    if (!gameObject().activeSelf()) {
+        gameObject().SetActive(true);
+        return;
+    }
+    if (!gameObject().activeInHierarchy()) return;
     // A restart while a fade runs must not leave two sequences writing the opacity.
     StopRoutine(sequence_);
     sequence_ = StartRoutine(Sequence());

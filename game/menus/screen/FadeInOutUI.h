@@ -19,7 +19,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-    // Runs the sequence again from a transparent panel.
+    // Runs the sequence again from a transparent panel; a hidden panel is shown.
     void StartFade();
 
     CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }

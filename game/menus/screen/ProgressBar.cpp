@@ -16,7 +16,8 @@ void ProgressBar::Update() {
     Image* fill = fillBar.get();
     if (!fill) return;
     if (fill->fillAmount() < 1) {
-        // A designer progressTime of 0 or less means a bar that is full at once.
+        // A designer progressTime of 0 or less means a bar that is full at once (and no 0 / 0
+        // on a frame that took no time).
         fill->fillAmount(progressTime > 0 ? fill->fillAmount() + Time::deltaTime() / progressTime : 1);
         return;
     }

@@ -7,9 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/kits/Haptics.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/menus/screen/FadeInOutUI.h"
 #include "game/mission/level/GameManager.h"
 #include "game/player/GlobalHealth.h"
 #include "game/player/PlayerHealth.h"
@@ -67,6 +69,30 @@ TEST_F(HealthTest, BloodSplashOnlyOnThePlayerAndLongerForHeavyHits) {
         health->TakeDamage(c.damage);
         EXPECT_EQ(blood->gameObject().activeSelf(), c.splash);
         EXPECT_FLOAT_EQ(health->bloodFadeOutDuration, c.fade);
+    }
+}
+
+TEST_F(HealthTest, TheBloodSplashFadesOutOverTheTimeTheHitAsks) {
+    for (const auto [damage, fadeOut] : {std::pair{60.f, 1.5f}, std::pair{50.f, 0.5f}}) {
+        SCOPED_TRACE(damage);
+        world.BeginBuild();
+        Image* blood = MakeImage("blood");
+        blood->gameObject().AddComponent<CanvasGroup>();
+        auto* fade = blood->gameObject().AddComponent<FadeInOutUI>();
+        fade->fadeInDuration = 0.1f;
+        fade->displayDuration = 0.2f;
+        GameObject* go = world.CreateGameObject("player");
+        go->tag = "Player";
+        auto* health = go->AddComponent<CountingHealth>();
+        health->bloodImage = blood;
+        world.EndBuild();
+        ASSERT_FALSE(blood->gameObject().activeSelf()) << "hidden until a hit";
+        health->TakeDamage(damage);
+        EXPECT_FLOAT_EQ(fade->fadeOutDuration, fadeOut);
+        world.StepSeconds(0.3 + fadeOut - 0.1);
+        EXPECT_TRUE(blood->gameObject().activeSelf());
+        world.StepSeconds(0.15);
+        EXPECT_FALSE(blood->gameObject().activeSelf()) << "the splash does not stay for the rest of the level";
     }
 }
 
