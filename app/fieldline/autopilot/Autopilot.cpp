@@ -77,7 +77,11 @@ Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
       random_(seed ^ 0xa170'9170'0000'0001ull),
       ads_(std::make_unique<AdPilot>(world, AdPolicy::Watch, seed)) {}
 
-void Autopilot::SetAdPolicy(AdPolicy policy) { ads_->SetPolicy(policy); }
+void Autopilot::SetAdPolicy(AdPolicy policy) {
+    ads_->SetPolicy(policy);
+    // A player who closes every advert early has no use for the shop's advert offers.
+    menu_.SetTakesAdOffers(policy != AdPolicy::Skip);
+}
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 

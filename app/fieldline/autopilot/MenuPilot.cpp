@@ -55,6 +55,11 @@ void MenuPilot::Tapped() {
     step_ = pendingStep_;
     if (pendingCounter_) *pendingCounter_ += 1;
     if (pendingCounter_ == &stats_.upgrades) forced_ = false;  // an upgrade answers the dialogue
+    if (pendingAdOffer_) {
+        adTaken_ = true;
+        forced_ = false;
+    }
+    pendingAdOffer_ = false;
     if (pendingFamilyDone_) {
         forced_ = false;
         family_ += 1;
@@ -75,10 +80,12 @@ std::optional<SeenButton> MenuPilot::NextTap() {
         step_ = Step::Start;
         family_ = 0;
         forced_ = false;
+        adTaken_ = false;
         taps_ = 0;
         idleSince_ = now;
     }
     pendingFamilyDone_ = false;
+    pendingAdOffer_ = false;
     if (Visible(m->loadingScreen)) {
         idleSince_ = now;
         return std::nullopt;
@@ -133,6 +140,13 @@ std::optional<SeenButton> MenuPilot::NextTap() {
                     if (b) pendingFamilyDone_ = false;
                     return b;
                 }
+                if (shop && takesAdOffers_ && policy_ == ShopPolicy::Buy && !adTaken_ &&
+                    Visible(shop->upgradeWithVideoADButton)) {
+                    if (auto b = Want(Named(weapons, "Upgrade With Video Button"), Step::Upgrade, &stats_.adOffers)) {
+                        pendingAdOffer_ = true;
+                        return b;
+                    }
+                }
                 if (shop && forced_) {
                     // The dialogue is answered by the shop's main action, taken once.
                     for (const char* name : {"Upgrade Button", "Upgrade With Video Button", "Get With Video Button"}) {
@@ -143,6 +157,7 @@ std::optional<SeenButton> MenuPilot::NextTap() {
                     }
                 }
                 forced_ = false;
+                adTaken_ = false;
                 family_ += 1;
                 step_ = family_ < 2 && policy_ == ShopPolicy::Buy ? Step::Family : Step::Leave;
                 continue;

@@ -2,7 +2,8 @@
 // The autopilot in the menu scene, a person at the phone: it waits out the loading screen,
 // and on the chapter screen taps Play. With the shop policy "buy" it first opens the weapons
 // screen once per visit and, in each family, equips the best gun it owns and upgrades it for
-// coins while it can afford to. It answers the forced-upgrade dialogue by opening the shop and
+// coins while it can afford to, then (when its advert policy watches adverts) takes one advert
+// upgrade offer per family. It answers the forced-upgrade dialogue by opening the shop and
 // taking its main action once (with "never" that is all the shopping it does).
 // It only decides which button to tap; the autopilot taps it.
 #include <optional>
@@ -24,6 +25,7 @@ struct MenuPilotStats {
     int upgrades = 0;  // coin upgrades tapped
     int equips = 0;
     int plays = 0;
+    int adOffers = 0;  // advert upgrades tapped
 };
 
 class MenuPilot {
@@ -31,6 +33,9 @@ public:
     MenuPilot(World& world, const ScreenView& view) : world_(world), view_(view) {}
 
     void SetPolicy(ShopPolicy policy) { policy_ = policy; }
+    // Takes the shop's advert offer (an upgrade for a rewarded advert) once per family and
+    // visit when coins fall short; the advert pilot then watches or closes it.
+    void SetTakesAdOffers(bool takes) { takesAdOffers_ = takes; }
     ShopPolicy policy() const { return policy_; }
 
     // True while the menu scene is up (the autopilot leaves the screen to this then).
@@ -50,6 +55,8 @@ private:
     World& world_;
     const ScreenView& view_;
     ShopPolicy policy_ = ShopPolicy::Buy;
+    bool takesAdOffers_ = false;
+    bool adTaken_ = false;  // this family's advert offer, this visit
     MenuPilotStats stats_;
 
     Ref<MainMenuManager> visit_;  // the menu of this visit
@@ -61,7 +68,8 @@ private:
     Step pendingStep_ = Step::Start;
     int* pendingCounter_ = nullptr;
     bool pendingFamilyDone_ = false;  // the tap answers the dialogue and ends this family
-    double idleSince_ = 0;            // the last tap, or the last loading screen
+    bool pendingAdOffer_ = false;
+    double idleSince_ = 0;  // the last tap, or the last loading screen
 };
 
 }  // namespace fl::app
