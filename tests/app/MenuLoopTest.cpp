@@ -61,5 +61,31 @@ TEST_F(MenuLoopTest, WithTheShopOffTheCoinsAreTheRewards) {
     EXPECT_EQ(Stored()->GetInt(GlobalValue::TotalCoinsString), r.summary.coinsEarned);
 }
 
+TEST_F(MenuLoopTest, TheAutopilotAnswersTheUpgradeDialogueAndThenPlaysTheLevel) {
+    {
+        // Back from a level's shop exit, before the level whose record asks for an upgrade.
+        auto store = PreferencesStore::Open(*options.dataDir);
+        store->SetInt(GlobalValue::CurrentLevelString, 2);
+        store->SetInt(GlobalValue::TotalCoinsString, 5000);
+        store->SetInt(GlobalValue::SessionCountString, 3);
+        store->SetInt("ForcedUpgrade", 1);
+        store->SetInt("ResetGunObjects", 0);
+    }
+    options.levels = 1;
+    options.shop = app::ShopPolicy::Never;  // so the one upgrade is the dialogue's answer
+    const app::PlayResult r = Play(app::RegisterGameScenes);
+    ASSERT_EQ(r.exitCode, kExitOk) << r.error;
+    EXPECT_EQ(r.summary.won, 1);
+    const auto shop = ShopLines(r);
+    ASSERT_FALSE(shop.empty());
+    EXPECT_THAT(shop.front(), ::testing::HasSubstr("Warden upgraded"));
+    EXPECT_EQ(Stored()->GetInt("ForcedUpgrade"), 0);
+    const auto design = DesignEvents(r.summary.telemetryFile);
+    const auto play = std::find(design.begin(), design.end(), "MainMenu:Play");
+    const auto weapons = std::find(design.begin(), design.end(), "Weapons");
+    EXPECT_LT(play - design.begin(), weapons - design.begin()) << "Play showed the dialogue, which led to the shop";
+    EXPECT_NE(std::find(weapons, design.end(), "MainMenu:Play:Level3:Start"), design.end());
+}
+
 }  // namespace
 }  // namespace fl::app_test
