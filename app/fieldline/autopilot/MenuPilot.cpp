@@ -60,6 +60,8 @@ void MenuPilot::Tapped() {
         forced_ = false;
     }
     pendingAdOffer_ = false;
+    if (pendingBuy_) buyTried_ = true;
+    pendingBuy_ = false;
     if (pendingFamilyDone_) {
         forced_ = false;
         family_ += 1;
@@ -81,11 +83,13 @@ std::optional<SeenButton> MenuPilot::NextTap() {
         family_ = 0;
         forced_ = false;
         adTaken_ = false;
+        buyTried_ = false;
         taps_ = 0;
         idleSince_ = now;
     }
     pendingFamilyDone_ = false;
     pendingAdOffer_ = false;
+    pendingBuy_ = false;
     if (Visible(m->loadingScreen)) {
         idleSince_ = now;
         return std::nullopt;
@@ -118,6 +122,27 @@ std::optional<SeenButton> MenuPilot::NextTap() {
                     step_ = Step::Upgrade;
                     continue;
                 }
+                // A gun on offer for an advert (unlocked, not owned): asked for once per family
+                // and visit, before the best owned one is equipped.
+                if (takesAdOffers_ && !buyTried_) {
+                    int offer = -1;
+                    for (size_t i = 0; i < shop->gunDetails.size() && offer < 0; ++i) {
+                        const GunDetails& card = shop->gunDetails[i];
+                        const bool panel = card.panelObj && card.panelObj->gameObject().activeInHierarchy();
+                        if (panel && !Visible(card.unlockedStatusObj) && !Visible(card.priceObject) &&
+                            !Visible(card.equippedObject))
+                            offer = static_cast<int>(i);
+                    }
+                    if (offer >= 0) {
+                        if (shop->selectedGun == offer && Visible(shop->purchaseWithVideoAdButton)) {
+                            if (auto b = Want(Named(weapons, "Get With Video Button"), Step::Equip, &stats_.adOffers)) {
+                                pendingBuy_ = true;
+                                return b;
+                            }
+                        }
+                        return Want(Named(weapons, "Gun Card " + std::to_string(offer + 1)), Step::Equip);
+                    }
+                }
                 // The best gun owned: the last card that shows a price to upgrade or "equipped".
                 int best = -1;
                 for (size_t i = 0; i < shop->gunDetails.size(); ++i) {
@@ -126,7 +151,9 @@ std::optional<SeenButton> MenuPilot::NextTap() {
                     if (panel && (Visible(card.priceObject) || Visible(card.equippedObject)))
                         best = static_cast<int>(i);
                 }
-                if (best < 0 || Visible(shop->gunDetails[static_cast<size_t>(best)].equippedObject)) {
+                // Equipped and chosen: on to its upgrade.
+                if (best < 0 || (Visible(shop->gunDetails[static_cast<size_t>(best)].equippedObject) &&
+                                 shop->selectedGun == best)) {
                     step_ = Step::Upgrade;
                     continue;
                 }
@@ -158,6 +185,7 @@ std::optional<SeenButton> MenuPilot::NextTap() {
                 }
                 forced_ = false;
                 adTaken_ = false;
+                buyTried_ = false;
                 family_ += 1;
                 step_ = family_ < 2 && policy_ == ShopPolicy::Buy ? Step::Family : Step::Leave;
                 continue;

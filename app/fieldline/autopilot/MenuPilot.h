@@ -2,10 +2,10 @@
 // The autopilot in the menu scene, a person at the phone: it waits out the loading screen,
 // and on the chapter screen taps Play. With the shop policy "buy" it first opens the weapons
 // screen once per visit and, in each family, equips the best gun it owns and upgrades it for
-// coins while it can afford to, then (when its advert policy watches adverts) takes one advert
-// upgrade offer per family. It answers the forced-upgrade dialogue by opening the shop and
-// taking its main action once (with "never" that is all the shopping it does).
-// It only decides which button to tap; the autopilot taps it.
+// coins while it can afford to; when its advert policy watches adverts it also asks, once per
+// family and visit, for a gun on offer and for an advert upgrade when coins fall short. It answers the forced-upgrade
+// dialogue by opening the shop and taking its main action once (with "never" that is all the shopping it does). It only
+// decides which button to tap; the autopilot taps it.
 #include <optional>
 #include <string>
 
@@ -25,7 +25,7 @@ struct MenuPilotStats {
     int upgrades = 0;  // coin upgrades tapped
     int equips = 0;
     int plays = 0;
-    int adOffers = 0;  // advert upgrades tapped
+    int adOffers = 0;  // advert upgrades and purchases tapped
 };
 
 class MenuPilot {
@@ -33,8 +33,8 @@ public:
     MenuPilot(World& world, const ScreenView& view) : world_(world), view_(view) {}
 
     void SetPolicy(ShopPolicy policy) { policy_ = policy; }
-    // Takes the shop's advert offer (an upgrade for a rewarded advert) once per family and
-    // visit when coins fall short; the advert pilot then watches or closes it.
+    // Takes the shop's advert offers (a gun, an upgrade when coins fall short) once per family
+    // and visit; the advert pilot then watches or closes the advert.
     void SetTakesAdOffers(bool takes) { takesAdOffers_ = takes; }
     ShopPolicy policy() const { return policy_; }
 
@@ -69,7 +69,9 @@ private:
     int* pendingCounter_ = nullptr;
     bool pendingFamilyDone_ = false;  // the tap answers the dialogue and ends this family
     bool pendingAdOffer_ = false;
-    double idleSince_ = 0;  // the last tap, or the last loading screen
+    bool pendingBuy_ = false;
+    bool buyTried_ = false;  // this family's gun on offer, this visit
+    double idleSince_ = 0;   // the last tap, or the last loading screen
 };
 
 }  // namespace fl::app
