@@ -24,47 +24,12 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/menu/MenuScene.h"
 #include "tests/scenarios/GameplayWorld.h"
+#include "tests/scenarios/ScriptedAds.h"
 
 namespace fl {
 namespace {
 
 using namespace MirelowMonetization::AdsManagement;
-
-// An ads manager that holds each rewarded request until the test answers it.
-class HeldAds : public Behaviour, public AdsSettingsOwner, public IAdsManager {
-public:
-    std::vector<RewardCallback> pending;
-    void Awake() override { World::Current()->GetSystem<AdsSettingsRegistry>().Register(*this); }
-    AdsSetting* OwnedAdsSettings() override { return nullptr; }
-    bool OwnShowAppOpenOnLoad() const override { return false; }
-    void PlayRewardedAd(AdCallLocation, RewardCallback done) override { pending.push_back(std::move(done)); }
-    void Answer(bool reward) {
-        ASSERT_FALSE(pending.empty()) << "no advert was asked for";
-        auto done = std::move(pending.front());
-        pending.erase(pending.begin());
-        done(reward);
-    }
-    void PlayInterstitialAd(AdCallLocation) override {}
-    void ShowAppOpen(AdCallLocation) override {}
-    void BlockNextAppOpen() override {}
-    bool InterstitialAdAvailable() override { return false; }
-    bool RewardedAdAvailable() override { return true; }
-    bool InterstitialAdAvailableIfNotDoRequest() override { return false; }
-    bool RewardedAdAvailableIfNotDoRequest() override { return true; }
-    bool RewardedAdPending() const override { return !pending.empty(); }
-    void ShowBanner(AdCallLocation) override {}
-    void HideBanner() override {}
-    void HideAndBlockBanner() override {}
-    void DestroyBanner() override {}
-    void ShowMrec(AdCallLocation) override {}
-    void HideMrec() override {}
-    void DestroyMrec() override {}
-    bool mrecGapOver() const override { return false; }
-    bool BannerIsVisible() const override { return false; }
-    bool MrecIsVisible() const override { return false; }
-    bool CanCheckAdButtonAdAvailability() const override { return true; }
-    void PauseAdButtonCheck(float) override {}
-};
 
 bool Showing(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -90,11 +55,7 @@ protected:
         Shop().SwitchGunTypes("Pistol");
         Shop().UpdateUI(card);
     }
-    HeldAds& InstallAds() {
-        GameObject* go = world.CreateGameObject("Ads");
-        world.DontDestroyOnLoad(*go);
-        return *go->AddComponent<HeldAds>();
-    }
+    scenarios::ScriptedAds& InstallAds() { return scenarios::ScriptedAds::Create(world); }
     GunData& Pistol(int i) { return *content->guns.pistols.at(static_cast<size_t>(i)); }
 };
 
@@ -213,17 +174,17 @@ TEST_F(MenuSceneTest, UpgradingForCoinsChargesTheCostAndTheNextLevelShootsWithIt
 }
 
 TEST_F(MenuSceneTest, AnAdvertRewardsTheGunChosenWhenItWasAskedForAndNeverPastItsLastLevel) {
-    Ref<HeldAds> held(&InstallAds());
+    Ref<scenarios::ScriptedAds> held(&InstallAds());
     GlobalValue::CurrentLevel(Pistol(1).levelToUnlockAt);  // the second pistol is unlocked, not owned
     OpenShop(1);
     ASSERT_TRUE(held) << "the ads manager lives through scene loads";
     ASSERT_EQ(IAdsManager::Instance(), static_cast<IAdsManager*>(held.get()));
-    HeldAds& ads = *held;
+    scenarios::ScriptedAds& ads = *held;
     ASSERT_TRUE(Showing(Shop().purchaseWithVideoAdButton));
     Shop().UpgradeGun();
     ASSERT_EQ(ads.pending.size(), 1u);
     Shop().SwitchGunTypes("Sniper");  // the player looks elsewhere while the advert plays
-    ads.Answer(true);
+    ASSERT_TRUE(ads.Answer(true));
     EXPECT_TRUE(Pistol(1).isBought);
     EXPECT_FALSE(content->guns.snipers.at(1)->isBought);
 
@@ -239,8 +200,8 @@ TEST_F(MenuSceneTest, AnAdvertRewardsTheGunChosenWhenItWasAskedForAndNeverPastIt
     Shop().UpgradeGun();
     Shop().UpgradeGun();
     ASSERT_EQ(ads.pending.size(), 2u);
-    ads.Answer(true);
-    ads.Answer(true);
+    ASSERT_TRUE(ads.Answer(true));
+    ASSERT_TRUE(ads.Answer(true));
     EXPECT_EQ(Pistol(1).gunUpgradedLevel, Pistol(1).LevelCount() - 1);
     EXPECT_TRUE(Showing(Shop().gunMaxedBtn));
     // An advert closed early grants nothing.
@@ -249,7 +210,7 @@ TEST_F(MenuSceneTest, AnAdvertRewardsTheGunChosenWhenItWasAskedForAndNeverPastIt
     Shop().UpdateUI(2);
     ASSERT_EQ(Shop().selectedGun, 2);
     Shop().UpgradeGun();
-    ads.Answer(false);
+    ASSERT_TRUE(ads.Answer(false));
     EXPECT_FALSE(Pistol(2).isBought);
 }
 
