@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "scenes/Persistent.h"
 #include "scenes/gameplay/SceneBuilder.h"
+#include "scenes/menu/MenuScene.h"
 #include "scenes/splash/SplashScene.h"
 
 namespace fl {
@@ -27,10 +28,17 @@ std::shared_ptr<const content::GameContent> RegisterGameScenes(World& world, con
         Log::Warning("content: " + std::to_string(content->problems.size()) +
                      " problem(s) found (each logged above); the scenes are built from what is valid");
     world.GetSystem<AssetCatalog>().LoadFile(paths.assets());
+    ContentProblems menuProblems;
+    auto menu = std::make_shared<const content::MenuContent>(content::LoadMenuContent(paths, menuProblems));
+    // Splash 0, Menu 1, the gameplay scene 2: the menu starts a level by loading the scene
+    // after its own. Started on its own (a tool, a test) a scene brings up the services the
+    // splash would have; after the splash they are there already and nothing is added.
     world.scenes().Register(kSplashSceneName, [paths](World& w) { BuildSplashScene(w, paths); });
+    world.scenes().Register(kMenuSceneName, [content, menu, paths](World& w) {
+        BuildPersistentObjects(w, PersistentObjects(), paths);
+        BuildMenuScene(w, *content, *menu);
+    });
     world.scenes().Register(kGameplaySceneName, [content, paths](World& w) {
-        // Started on its own (a tool, a test) the scene brings up the services the splash would
-        // have; after the splash they are there already and nothing is added.
         BuildPersistentObjects(w, PersistentObjects(), paths);
         BuildGameplayScene(w, *content);
     });

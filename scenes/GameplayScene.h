@@ -3,9 +3,9 @@
 // folder: its catalogue is loaded and checked once, when the scenes are registered, and every
 // load of the scene (a retry, the next level) builds from that.
 //
-// The start-up scene "Splash" takes index 0 and the gameplay scene follows it. The menu scene
-// does not exist yet; "Menu" is registered between them once its builder exists (indexes 0, 1
-// and 2: the menu starts a level at its own index + 1), and the splash then opens it.
+// The build list: "Splash" 0, "Menu" 1 and the gameplay scene "Vantorq" 2, right after the
+// menu (the menu starts a level by loading the next build index); "Vantorq" is also loaded by
+// name.
 #include <memory>
 
 #include "scenes/content/ContentPaths.h"

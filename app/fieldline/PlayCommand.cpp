@@ -21,8 +21,8 @@ constexpr const char* kFooter = R"(
 The run starts at the first scene of the build list and plays on, on a fixed 60 Hz clock,
 with the autopilot at the touch screen: it presses the fire button, slides the finger to bring
 the crosshair onto an enemy, lifts it to fire, and taps the buttons of the level-complete and
-fail screens. Until the menu scene exists, a level's end that asks for "Menu" ends that
-level's run and the next level starts in a freshly loaded gameplay scene.
+fail screens; in the menu it taps Play on the chapter screen and, with --shop buy, upgrades and
+equips in the gun shop first when it can afford to.
 
 Progress (preferences, data files) lives in the data folder, so a second run continues where
 the first stopped; --fresh plays from an empty folder made in the temporary directory (kept
@@ -113,6 +113,11 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
         ->check(CLI::IsMember({"chest", "head", "mixed"}))
         ->capture_default_str();
     command_
+        ->add_option("--shop", shop_,
+                     "In the menu: buy (equip the best gun owned, upgrade for coins when affordable) or never")
+        ->check(CLI::IsMember({"buy", "never"}))
+        ->capture_default_str();
+    command_
         ->add_option("--ads", ads_,
                      "Autopilot's adverts: watch (rewarded to the end), skip (closed early) or mixed (by the seed)")
         ->check(CLI::IsMember({"watch", "skip", "mixed"}))
@@ -143,6 +148,7 @@ PlayOptions PlayCommand::Resolve() const {
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
     if (auto aim = AutopilotSkill::AimNamed(aim_)) o.skill.aim = *aim;
+    o.shop = shop_ == "never" ? ShopPolicy::Never : ShopPolicy::Buy;
     if (auto ads = ParseAdPolicy(ads_)) o.ads = *ads;
     return o;
 }

@@ -37,6 +37,7 @@ private:
     std::string speed_ = "max";
     std::string skill_ = "default";
     std::string aim_ = "chest";
+    std::string shop_ = "buy";
     std::string ads_ = "watch";
     std::string content_;
 };

@@ -330,11 +330,6 @@ int WindowCommand::Run() {
                 if (!shot.taken && std::isinf(shot.seconds) && shot.when.starts_with("shown:"))
                     if (const GameObject* shown = world.Find(std::string_view(shot.when).substr(6)))
                         if (shown->activeInHierarchy()) arm(shot);
-            // As `play` does until the menu scene exists, so a recording replays the same way.
-            if (observer.TakeMenuRequest() && world.scenes().IndexOf("Menu") < 0 && observer.levelActive()) {
-                observer.EndLevel("it asks for the menu, which does not exist yet");
-                world.scenes().LoadScene(world.activeSceneIndex());
-            }
         }
         const auto drawStart = std::chrono::steady_clock::now();
         window->Draw(world);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "game/monetization/AdsSetting.h"
 #include "scenes/content/GameContent.h"
 #include "scenes/content/JsonNode.h"
+#include "scenes/menu/MenuContent.h"
 #include "services/ServiceBackend.h"
 
 namespace fl {
@@ -133,6 +135,22 @@ std::vector<ContentProblem> ValidateContent(const ContentPaths& paths) {
     problems.Append(loaded.problems);
     CheckServiceFiles(paths, problems);
     CheckGuns(paths, problems);
+    // The menu's own files, and the assets they name.
+    const content::MenuContent menu = content::LoadMenuContent(paths, problems);
+    if (loaded.assets.loaded) {
+        const std::string file(content::MenuFile());
+        for (const auto& [name, kind, at] : {std::tuple{menu.music, "audioClip", "/director/music"},
+                                             std::tuple{menu.gunSelectedClip, "audioClip", "/shop/gunSelectedClip"},
+                                             std::tuple{menu.comingSoonClip, "audioClip", "/shop/comingSoonClip"}})
+            if (!name.empty() && !loaded.assets.Has(name, kind))
+                problems.Add(
+                    file, at,
+                    "expected the name of an " + std::string(kind) + " of assets.json, found \"" + name + "\"");
+        for (size_t i = 0; i < menu.handAnimation.size(); ++i)
+            if (!loaded.assets.Has(menu.handAnimation[i], "sprite"))
+                problems.Add(file, "/shop/handAnimation/" + std::to_string(i),
+                             "expected the name of a sprite of assets.json");
+    }
 
     // A level file nobody lists is never played, and nothing else would look at it.
     std::vector<std::string> listed{"levels/gameplay.json"};

@@ -14,9 +14,7 @@
 
 namespace fl {
 
-std::string SceneAfterSplash(const SceneManager& scenes) {
-    return scenes.IndexOf(kMenuSceneName) >= 0 ? kMenuSceneName : kGameplaySceneName;
-}
+std::string SceneAfterSplash(const SceneManager&) { return kMenuSceneName; }
 
 void BuildSplashScene(World& world, const ContentPaths& content) {
     struct Build {

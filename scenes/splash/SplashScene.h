@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scenes/content/ContentPaths.h"
+#include "scenes/menu/MenuScene.h"
 
 namespace fl {
 
@@ -11,11 +12,8 @@ class SceneManager;
 class World;
 
 inline constexpr const char* kSplashSceneName = "Splash";
-inline constexpr const char* kMenuSceneName = "Menu";
 
-// The scene the splash opens: "Menu" once the build list has it. Until the menu scene exists
-// the splash hands over to the gameplay scene, so a run still plays; this is the one place that
-// chooses.
+// The scene the splash opens: the menu.
 std::string SceneAfterSplash(const SceneManager& scenes);
 
 // Builds the splash scene into `world` (call inside a build; the scene manager does).

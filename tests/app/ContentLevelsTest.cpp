@@ -42,11 +42,13 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     if (level >= levels) GTEST_SKIP() << "chapter 1 has " << levels << " levels";
     StartAt(level);
     options.levels = 1;
+    options.shop = app::ShopPolicy::Never;  // the coins stay the level's reward
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     ASSERT_EQ(r.summary.won, 1) << "lost level " << level + 1;
 
-    const auto won = std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
+    const auto won =
+        std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
     ASSERT_NE(won, r.events.end());
     const int reward = won->data["reward"];
     EXPECT_GT(reward, 0);
@@ -67,10 +69,10 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     expected.push_back(tag + ":Complete");
     expected.push_back(tag + ":Complete:Claim");
     expected.push_back(tag + ":Complete:ClaimClaimed");
-    // The level's own events, in order; the adverts' events interleave with them.
+    // The level's own events, in order; the adverts' and the menu's interleave with them.
     std::vector<std::string> own;
     for (const std::string& e : DesignEvents(r.summary.telemetryFile))
-        if (e.starts_with("MainMenu:")) own.push_back(e);
+        if (e.starts_with(tag + ":")) own.push_back(e);
     EXPECT_THAT(own, ::testing::ElementsAreArray(expected));
     const auto all = DesignEvents(r.summary.telemetryFile);
     EXPECT_NE(std::find(all.begin(), all.end(), "Applovin:Rewarded:Show"), all.end()) << "the doubled reward's advert";
@@ -89,8 +91,10 @@ TEST_F(ContentLevelTest, FreshFirstLevelFollowsTheTutorialAndHeadAimScoresHeadSh
     EXPECT_GT(r.summary.headshots, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 6),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 12),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 class ContentLowSkillTest : public ContentLevelTest {};
 
@@ -101,9 +105,9 @@ TEST_F(ContentLowSkillTest, AtLowSkillTheAutopilotLosesALevelAndRetriesIt) {
     options.skill = app::AutopilotSkill::Low();
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
-    // The splash, then the gameplay scene.
-    EXPECT_THAT(Kinds(r, false),
-                ::testing::ElementsAre("scene", "scene", "level", "lost", "left", "scene", "level", ::testing::_, "left", "scene"));
+    // The splash, the menu, then the gameplay scene.
+    EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "scene", "scene", "level", "lost", "left", "scene",
+                                                        "level", ::testing::_, "left", "scene"));
     const app::RunEvent* retried = Nth(r, "level", 1);
     ASSERT_TRUE(retried);
     EXPECT_EQ(retried->data["level"], 2) << "the retry reloads the same level";

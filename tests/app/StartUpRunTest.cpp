@@ -20,11 +20,12 @@ TEST_F(StartUpRunTest, TheRunOpensOnTheSplashAndTheServicesAreUpForTheLevel) {
     options.record = folder / "run.recording";
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
-    ASSERT_GE(r.events.size(), 3u);
+    ASSERT_GE(r.events.size(), 4u);
     EXPECT_EQ(r.events[0].data["scene"], "Splash");
-    EXPECT_EQ(r.events[1].data["scene"], "Vantorq");
+    EXPECT_EQ(r.events[1].data["scene"], "Menu");
     EXPECT_GE(r.events[1].t, 5.0);
-    EXPECT_EQ(r.events[2].kind, "level");
+    EXPECT_EQ(r.events[2].data["scene"], "Vantorq");  // the first launch goes straight in
+    EXPECT_EQ(r.events[3].kind, "level");
 
     const auto& ga = r.summary.services.at("GameAnalytics");
     EXPECT_GT(ga.eventsSent, 0);

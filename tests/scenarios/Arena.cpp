@@ -66,7 +66,8 @@ public:
         BuildScreens();
 
         GameManager::Chapters chapter;
-        for (size_t l = 0; l < layout_.levels.size(); ++l) chapter.levels.push_back(BuildLevel(layout_.levels[l], static_cast<int>(l)));
+        for (size_t l = 0; l < layout_.levels.size(); ++l)
+            chapter.levels.push_back(BuildLevel(layout_.levels[l], static_cast<int>(l)));
         gm_->chapters.push_back(std::move(chapter));
     }
 
@@ -182,7 +183,8 @@ private:
         trigger->pointerUp.AddPersistentListener([gm](const PointerEventData&) { gm->OnShootButtonUp(); }, gm,
                                                  "OnShootButtonUp");
         gm_->shootBtn = &fire->gameObject();
-        gm_->shootBtnChildImage = &Picture("ShootIcon", fire->transform(), {0.5f, 0.5f}, {}, {100, 100}, false)->gameObject();
+        gm_->shootBtnChildImage =
+            &Picture("ShootIcon", fire->transform(), {0.5f, 0.5f}, {}, {100, 100}, false)->gameObject();
         Image* reload = Picture("ReloadBtn", controls->transform(), {0.85f, 0.3f}, {}, {220, 220}, false);
         reload->gameObject().SetActive(false);
         gm_->reloadBtn = &reload->gameObject();
@@ -240,7 +242,8 @@ private:
             angles.minHorizontalCameraAngle = -70;
             angles.maxHorizontalCameraAngle = 70;
             wave.cameraAngles = {angles};
-            GameObject* waveObject = world_.CreateGameObject(name + "/Wave" + std::to_string(w + 1), &level.levelObject->transform());
+            GameObject* waveObject =
+                world_.CreateGameObject(name + "/Wave" + std::to_string(w + 1), &level.levelObject->transform());
             wave.waveObject = waveObject;
             for (size_t e = 0; e < layout.waves[w].enemies.size(); ++e)
                 BuildEnemy(name + "/Wave" + std::to_string(w + 1) + "/Enemy" + std::to_string(e + 1), *waveObject,
@@ -300,9 +303,20 @@ ArenaSpec DefaultArena() {
     return layout;
 }
 
+namespace {
+
+// The arena's menu: it starts the next level at once, as a player tapping Play would.
+class ArenaMenu : public Behaviour {
+public:
+    void Start() override { SceneManager::Get().LoadScene("Arena"); }
+};
+
+}  // namespace
+
 app::SceneRegistrar ArenaScenes(ArenaSpec layout) {
     return [layout](World& world, const ContentPaths&, std::string&) {
         world.scenes().Register("Arena", [layout](World& w) { Builder(w, layout).Build(); });
+        world.scenes().Register("Menu", [](World& w) { w.CreateGameObject("Arena Menu")->AddComponent<ArenaMenu>(); });
         return true;
     };
 }

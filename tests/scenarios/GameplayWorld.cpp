@@ -148,7 +148,6 @@ GameplayWorld::GameplayWorld(std::shared_ptr<const content::GameContent> c) : co
 
 GameplayWorld::GameplayWorld(int level, int chapter, const ContentPaths& paths) {
     content = RegisterGameScenes(world, paths);
-    world.scenes().Register("Menu", [](World&) {});
     Load(chapter, level);
 }
 

@@ -179,8 +179,8 @@ const Fault kFaults[] = {
          c.Edit("chapters.json", [](json& d) { d["chapters"][0]["levels"][1]["file"] = "levels/chapter1/level99.json"; });
      },
      "levels/chapter1/level99.json", "", "cannot be read"},
-    {"StrayLevelFile", [](const ContentCopy& c) { c.Write("levels/chapter1/level07.json", c.Read(kLevel1)); },
-     "levels/chapter1/level07.json", "", "not listed in chapters.json"},
+    {"StrayLevelFile", [](const ContentCopy& c) { c.Write("levels/chapter1/level99.json", c.Read(kLevel1)); },
+     "levels/chapter1/level99.json", "", "not listed in chapters.json"},
     {"GunTablesOfDifferentLengths",
      [](const ContentCopy& c) { c.Edit("guns/pistols.json", [](json& d) { d["guns"][0]["gunDamage"].erase(0); }); },
      "guns/pistols.json", "/guns/0/gunDamage", "one per entry of gunLevels"},
@@ -277,6 +277,12 @@ TEST(ContentValidation, ReadsTheBackendScenariosAndWarnsOnThePlaceholderMaxKey) 
 INSTANTIATE_TEST_SUITE_P(Faults, ContentFault, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
+// Levels in the shipped chapter 1.
+size_t ContentLevelCount() {
+    LogCapture quiet;
+    return content::LoadContent(ShippedContent()).chapters.at(0).levels.size();
+}
+
 // A bad enemy is left out; its wave, its level and the rest of the chapter still load, and the
 // scene builds and plays with what is valid.
 TEST(ContentFaultTolerance, AnInvalidEnemyIsLeftOutAndTheRestIsKept) {
@@ -285,7 +291,7 @@ TEST(ContentFaultTolerance, AnInvalidEnemyIsLeftOutAndTheRestIsKept) {
     LogCapture log;
     const content::GameContent loaded = content::LoadContent(copy.paths());
     ASSERT_EQ(loaded.chapters.size(), 1u);
-    ASSERT_EQ(loaded.chapters[0].levels.size(), 6u);
+    ASSERT_EQ(loaded.chapters[0].levels.size(), ContentLevelCount());
     const content::LevelData& level = loaded.chapters[0].levels[0];
     ASSERT_EQ(level.waves.size(), 3u);
     ASSERT_EQ(level.waves[0].enemies.size(), 1u);

@@ -41,7 +41,7 @@ protected:
     World world;
 };
 
-TEST_F(StartUp, TheSplashBringsUpTheServicesCountsTheLaunchAndHandsOverToTheGameplayScene) {
+TEST_F(StartUp, TheSplashBringsUpTheServicesCountsTheLaunchAndHandsOverToTheMenu) {
     ASSERT_EQ(world.scenes().NameOf(0), kSplashSceneName);
     world.scenes().LoadNow(0);
     ExpectOneOfEach();
@@ -50,10 +50,10 @@ TEST_F(StartUp, TheSplashBringsUpTheServicesCountsTheLaunchAndHandsOverToTheGame
     EXPECT_EQ(GlobalValue::SessionCount(), 1);
     EXPECT_TRUE(ga::GameAnalytics::IsInitialized()) << "the tracker started GameAnalytics on its first frame";
     world.StepSeconds(0.2);
-    EXPECT_EQ(Active(), kGameplaySceneName);
+    EXPECT_EQ(Active(), kMenuSceneName);
     ExpectOneOfEach();
 
-    // A retry reloads the gameplay scene: nothing is added.
+    // A scene loaded again adds nothing.
     world.scenes().ReloadActiveScene();
     world.StepFrames(2);
     ExpectOneOfEach();
@@ -68,13 +68,11 @@ TEST_F(StartUp, TheGameplaySceneStartedOnItsOwnBringsUpTheServicesItself) {
     EXPECT_EQ(GlobalValue::SessionCount(), 0) << "only the splash counts a launch";
 }
 
-TEST_F(StartUp, OnceTheMenuIsRegisteredTheSplashOpensIt) {
-    EXPECT_EQ(SceneAfterSplash(world.scenes()), kGameplaySceneName);
-    world.scenes().Register(kMenuSceneName, [](World& w) { w.CreateGameObject("Menu"); });
+TEST_F(StartUp, TheBuildListIsSplashMenuThenTheGameplaySceneTheMenuStarts) {
     EXPECT_EQ(SceneAfterSplash(world.scenes()), kMenuSceneName);
-    world.scenes().LoadNow(0);
-    world.StepSeconds(5.1);
-    EXPECT_EQ(Active(), kMenuSceneName);
+    EXPECT_EQ(world.scenes().IndexOf(kSplashSceneName), 0);
+    EXPECT_EQ(world.scenes().IndexOf(kMenuSceneName), 1);
+    EXPECT_EQ(world.scenes().IndexOf(kGameplaySceneName), 2);
 }
 
 TEST(GameplayFades, TheBloodSplashAndTheHeadShotBannerFadeAway) {

@@ -76,11 +76,16 @@ Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
     : world_(world),
       view_(world),
       tutorial_(world),
+      menu_(world, view_),
       skill_(std::move(skill)),
       random_(seed ^ 0xa170'9170'0000'0001ull),
       ads_(std::make_unique<AdPilot>(world, AdPolicy::Watch, seed)) {}
 
-void Autopilot::SetAdPolicy(AdPolicy policy) { ads_->SetPolicy(policy); }
+void Autopilot::SetAdPolicy(AdPolicy policy) {
+    ads_->SetPolicy(policy);
+    // A player who closes every advert early has no use for the shop's advert offers.
+    menu_.SetTakesAdOffers(policy != AdPolicy::Skip);
+}
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -244,12 +249,22 @@ void Autopilot::Watch() {
             button = claim;
             claimOn = gm->levelComplete.get();
         }
+    // In the menu the screen is the menu pilot's: it names the button, the finger taps it.
+    const bool inMenu = !button && !view_.Director() && menu_.Active();
+    if (inMenu) {
+        button = menu_.NextTap();
+        if (!button) {
+            noticedAt_ = -1;
+            return;
+        }
+    }
     if (button) {
         if (noticedAt_ < 0) noticedAt_ = now;
         if (now - noticedAt_ < skill_.reactionSeconds) return;
         if (button->object == lastTap_ && now - lastTapAt_ < kSameButtonSeconds) return;
         const Vector2 at = button->rect.center();
         if (!view_.TopmostAt(*button, at)) return;  // something still covers it
+        if (inMenu) menu_.Tapped();
         lastTap_ = button->object;
         lastTapAt_ = now;
         Schedule(1, kDown, at);

@@ -16,7 +16,8 @@
 //     beside the enemy the crosshair must be (nothing, where the gun fires along the
 //     camera's line, as the gameplay scene's does);
 //   - while the first level's tutorial prompts, does what they say (TutorialPilot);
-//   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
+//   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen;
+//   - in the menu, taps what the menu pilot names (shop, then Play).
 // It never calls the game: everything it does arrives as input events.
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@
 
 #include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
+#include "app/fieldline/autopilot/MenuPilot.h"
 #include "app/fieldline/autopilot/ScreenView.h"
 #include "app/fieldline/autopilot/TutorialPilot.h"
 #include "engine/core/Ref.h"
@@ -62,6 +64,8 @@ public:
 
     const AutopilotSkill& skill() const { return skill_; }
     const AutopilotStats& stats() const { return stats_; }
+    void SetShopPolicy(ShopPolicy policy) { menu_.SetPolicy(policy); }
+    const MenuPilotStats& menuStats() const { return menu_.stats(); }
     // How it treats adverts (watch by default).
     void SetAdPolicy(AdPolicy policy);
     const AdPilot& ads() const { return *ads_; }
@@ -110,6 +114,7 @@ private:
     World& world_;
     ScreenView view_;
     TutorialPilot tutorial_;
+    MenuPilot menu_;
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;

@@ -137,6 +137,14 @@ std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHea
 }
 
 std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const {
+    // A person aims at what shows: the other part when a crate hides the one preferred.
+    auto seen = SeePart(enemy, aimForHead);
+    if (seen && !seen->inSight)
+        if (auto other = SeePart(enemy, !aimForHead); other && other->inSight) return other;
+    return seen;
+}
+
+std::optional<SeenEnemy> ScreenView::SeePart(EnemyAI& enemy, bool aimForHead) const {
     Camera* cam = camera();
     if (!cam || enemy.isDead || !enemy.gameObject().activeInHierarchy()) return std::nullopt;
     const Vector2 size = ScreenSize();

@@ -79,6 +79,7 @@ public:
     static std::string Normalise(const std::string& text);
 
 private:
+    std::optional<SeenEnemy> SeePart(EnemyAI& enemy, bool aimForHead) const;
     std::vector<SeenButton> ShownButtons(GameObject& screen) const;
     World& world_;
 };

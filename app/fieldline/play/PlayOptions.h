@@ -7,6 +7,7 @@
 
 #include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
+#include "app/fieldline/autopilot/MenuPilot.h"
 
 namespace fl::app {
 
@@ -26,6 +27,8 @@ struct PlayOptions {
     bool quiet = false;
     bool json = false;
     AutopilotSkill skill;
+    // Whether the autopilot shops in the menu (upgrades and equips) before it plays.
+    ShopPolicy shop = ShopPolicy::Buy;
     AdPolicy ads = AdPolicy::Watch;  // how the autopilot treats adverts
     std::filesystem::path contentDir;
     // A level that has not ended after this much play is stuck: the run stops with an error.

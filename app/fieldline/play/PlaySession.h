@@ -6,8 +6,8 @@
 // input) at the touch screen on the fixed 60 Hz clock until the asked number of levels has
 // been played. What happens is reported by a RunObserver; nothing here calls the game.
 //
-// Until the menu scene exists, a level's end that asks for "Menu" ends that level's run and
-// the next level starts in a freshly loaded gameplay scene.
+// A level's run ends when its scene is left (for the menu, or reloaded for a retry); the
+// autopilot starts the next one from the menu.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -27,12 +27,12 @@ namespace fl::app {
 
 enum ExitCode : int {
     kExitOk = 0,
-    kExitSetup = 1,            // options, data folder, backend or recording files
-    kExitContent = 2,          // content that leaves nothing to play
-    kExitContract = 3,         // a programmer's contract was broken
-    kExitCrash = 4,            // the game loop threw, or a level never ended
-    kExitReplayMismatch = 5,   // a replay ended in another state than its recording
-    kExitNotSaved = 6,         // the run completed but its progress could not be saved
+    kExitSetup = 1,           // options, data folder, backend or recording files
+    kExitContent = 2,         // content that leaves nothing to play
+    kExitContract = 3,        // a programmer's contract was broken
+    kExitCrash = 4,           // the game loop threw, or a level never ended
+    kExitReplayMismatch = 5,  // a replay ended in another state than its recording
+    kExitNotSaved = 6,        // the run completed but its progress could not be saved
 };
 
 struct PlayResult {

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "game/menus/WeaponManager.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/level/GameManager.h"
 
@@ -11,8 +12,6 @@ namespace fl::app {
 
 namespace {
 
-// What the scene manager logs when a load names a scene the build list lacks.
-constexpr std::string_view kNoMenuScene = "no scene named 'Menu'";
 constexpr size_t kErrorsKept = 8;
 
 std::string Seconds(double s) {
@@ -25,9 +24,6 @@ std::string Seconds(double s) {
 
 RunObserver::RunObserver(World& world) : world_(world) {
     sceneLoaded_ = world_.scenes().sceneLoaded.Subscribe([this](const Scene& scene) { OnSceneLoaded(scene.name); });
-    loadRefused_ = world_.scenes().loadRefused.Subscribe([this](const std::string& scene) {
-        if (scene == "Menu") menuRequested_ = true;
-    });
 }
 
 RunObserver::~RunObserver() = default;
@@ -49,7 +45,7 @@ void RunObserver::Emit(std::string kind, std::string text, nlohmann::ordered_jso
 
 void RunObserver::OnSceneLoaded(const std::string& name) {
     // A load leaves the level being played (a retry reloads the same scene).
-    if (current_) EndLevel("scene reloaded");
+    if (current_) EndLevel(name == current_->scene ? "scene reloaded" : "to scene \"" + name + "\"");
     idleSince_ = Now();
     Emit("scene", "scene \"" + name + "\" loaded", {{"scene", name}});
 }
@@ -59,22 +55,16 @@ void RunObserver::ScanLog() {
         if (entry.level == LogLevel::Warning) warnings_ += 1;
         if (entry.level != LogLevel::Error) continue;
         errors_ += 1;
-        if (entry.message.find(kNoMenuScene) != std::string::npos) continue;  // the missing menu, heard above
         if (firstErrors_.size() < kErrorsKept)
             firstErrors_.push_back(entry.context.empty() ? entry.message : entry.message + " (" + entry.context + ")");
     }
     log_.Clear();
 }
 
-bool RunObserver::TakeMenuRequest() {
-    const bool asked = menuRequested_;
-    menuRequested_ = false;
-    return asked;
-}
-
 void RunObserver::StartLevel(GameManager& gm) {
     Current c;
     c.director = &gm;
+    c.scene = world_.scenes().GetActiveScene().name;
     c.result.chapter = gm.currentChapter + 1;
     c.result.level = gm.currentLevel + 1;
     c.result.waves = gm.waveCount;
@@ -108,8 +98,33 @@ void RunObserver::ReportWon(Current& c, const std::string& when) {
          {{"level", c.result.level}, {"reward", c.reward}, {"coins", coins}, {"seconds", c.result.seconds}});
 }
 
+void RunObserver::WatchShop() {
+    WeaponManager* shop = WeaponManager::Instance.get();
+    if (!shop) return;
+    for (const GunDataList* family : {&shop->pistols, &shop->snipers}) {
+        for (const auto& gun : *family) {
+            if (!gun) continue;
+            const GunSeen now{gun->gunUpgradedLevel, gun->isBought, gun->isSelected};
+            auto [it, first] = guns_.try_emplace(gun->gunName, now);
+            GunSeen& was = it->second;
+            if (first) continue;
+            const int64_t coins = GlobalValue::TotalCoins();
+            const nlohmann::ordered_json data = {{"gun", gun->gunName}, {"level", now.level + 1}, {"coins", coins}};
+            if (now.bought && !was.bought) Emit("shop", "shop: " + gun->gunName + " bought", data);
+            if (now.level > was.level)
+                Emit("shop",
+                     "shop: " + gun->gunName + " upgraded to level " + std::to_string(now.level + 1) + ", coins now " +
+                         std::to_string(coins),
+                     data);
+            if (now.selected && !was.selected) Emit("shop", "shop: " + gun->gunName + " equipped", data);
+            was = now;
+        }
+    }
+}
+
 void RunObserver::AfterFrame() {
     ScanLog();
+    WatchShop();
     GameManager* gm = GameManager::Instance.get();
 
     if (gm && gm->started() && gm != lastDirector_.get() && levelsEnded() < levelLimit_) {
@@ -135,7 +150,11 @@ void RunObserver::AfterFrame() {
              "wave " + std::to_string(c.wave + 1) + "/" + std::to_string(c.result.waves) + " of level " +
                  std::to_string(c.result.level) + " cleared: " + std::to_string(kills) + " kills, " +
                  std::to_string(heads) + " head shots, " + Seconds(seconds),
-             {{"level", c.result.level}, {"wave", c.wave + 1}, {"kills", kills}, {"headshots", heads}, {"seconds", seconds}});
+             {{"level", c.result.level},
+              {"wave", c.wave + 1},
+              {"kills", kills},
+              {"headshots", heads},
+              {"seconds", seconds}});
         c.wave += 1;
         c.waveStartedAt = Now();
         c.waveKills = live->totalKills;
@@ -165,8 +184,7 @@ void RunObserver::EndLevel(const std::string& why) {
     c.result.headshots = c.headshots;
     c.result.reward = c.wonAt ? c.reward : 0;
     c.result.coinsAfter = GlobalValue::TotalCoins();
-    Emit("left",
-         "level " + std::to_string(c.result.level) + " left (" + why + ")",
+    Emit("left", "level " + std::to_string(c.result.level) + " left (" + why + ")",
          {{"level", c.result.level}, {"reason", why}, {"coins", c.result.coinsAfter}});
     results_.push_back(c.result);
     current_.reset();

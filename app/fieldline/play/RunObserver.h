@@ -2,9 +2,10 @@
 // Watches a run from outside the game: after every frame it reads the director's public state,
 // the screens' active flags, the stored coins and the log, and turns what changed into the
 // run's notable events (scene loaded, level started, wave cleared, level won or lost, level
-// left). It never calls the game's operations.
+// left, a gun bought, upgraded or equipped in the shop). It never calls the game's operations.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,10 @@ class World;
 namespace fl::app {
 
 struct RunEvent {
-    double t = 0;       // simulated seconds since the run began
+    double t = 0;  // simulated seconds since the run began
     int64_t frame = 0;
-    std::string kind;   // scene, level, wave, won, lost, left
-    std::string text;   // the line people read
+    std::string kind;  // scene, level, wave, won, lost, left
+    std::string text;  // the line people read
     nlohmann::ordered_json data;
 };
 
@@ -59,8 +60,6 @@ public:
     // Call after every frame.
     void AfterFrame();
 
-    // The game asked for the menu scene, which the build list does not have (once per ask).
-    bool TakeMenuRequest();
     // Ends the level being played (the runner moves on); no-op when none is.
     void EndLevel(const std::string& why);
 
@@ -82,6 +81,7 @@ public:
 private:
     struct Current {
         Ref<GameManager> director;
+        std::string scene;  // the level's scene, so a reload reads apart from leaving it
         LevelResult result;
         double startedAt = 0;
         int wave = 0;  // 0-based wave being played
@@ -101,22 +101,28 @@ private:
     void StartLevel(GameManager& gm);
     void ReportWon(Current& c, const std::string& when);
     void ScanLog();
+    // What the shop shows of each gun record: a change is a purchase, an upgrade or an equip.
+    void WatchShop();
 
     World& world_;
     LogCapture log_;
     ScopedConnection sceneLoaded_;
-    ScopedConnection loadRefused_;
     std::optional<Current> current_;
     std::vector<LevelResult> results_;
     std::vector<RunEvent> events_;
     Ref<GameManager> lastDirector_;
     double idleSince_ = 0;  // the last scene load or level end
-    bool menuRequested_ = false;
     int levelLimit_ = 1 << 30;
     std::string contentProblem_;
     size_t warnings_ = 0;
     size_t errors_ = 0;
     std::vector<std::string> firstErrors_;
+    struct GunSeen {
+        int level = 0;
+        bool bought = false;
+        bool selected = false;
+    };
+    std::map<std::string, GunSeen> guns_;
 };
 
 }  // namespace fl::app

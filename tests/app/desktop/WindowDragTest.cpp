@@ -122,8 +122,9 @@ TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) 
     ASSERT_TRUE(real) << "the desktop front end registers its window";
     DraggingWindow::Seen hand;
     SetWindowFactory([&](World& world) -> std::unique_ptr<WindowFrontEnd> {
-        // The gameplay scene opens after the 5 s splash (frame 302); the press comes 2.5 s in.
-        return std::make_unique<DraggingWindow>(real(world), world, 451, hand);
+        // The gameplay scene opens after the 5 s splash (frame 302), the menu's 6.35 s opening after it (frame 684);
+        // the press comes 2.5 s in.
+        return std::make_unique<DraggingWindow>(real(world), world, 833, hand);
     });
     // The options the window takes from its parent command, as main() declares them.
     CLI::App app;
@@ -136,7 +137,7 @@ TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) 
     const std::string content = std::string(source) + "/content", data = (folder / "data").string();
     // The default speed: each frame steps by the time the wall clock says it took.
     const char* argv[] = {"fieldline", "window",  "--data-dir", data.c_str(), "--content", content.c_str(),
-                          "--size",    "320x180", "--frames",   "540",        "--record",  recording.c_str()};
+                          "--size",    "320x180", "--frames",   "922",        "--record",  recording.c_str()};
     app.parse(static_cast<int>(std::size(argv)), argv);
     const int code = command->Run();
     SetWindowFactory(real);
@@ -146,7 +147,7 @@ TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) 
     std::string error;
     const auto recorded = Recording::Read(recording, error);
     ASSERT_TRUE(recorded) << error;
-    ASSERT_EQ(recorded->steps.size(), 540u) << "one step a frame";
+    ASSERT_EQ(recorded->steps.size(), 922u) << "one step a frame";
     bool uneven = false;
     for (double s : recorded->steps) uneven |= s != recorded->steps.front();
     EXPECT_TRUE(uneven) << "wall-clock frames are never all the same length";
@@ -166,19 +167,19 @@ TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) 
     std::filesystem::remove_all(result.summary.dataFolder);
     EXPECT_EQ(result.exitCode, kExitOk) << result.error;
     EXPECT_EQ(result.summary.replayVerdict, "the same end state as the recording");
-    EXPECT_EQ(result.summary.frames, 540);
+    EXPECT_EQ(result.summary.frames, 922);
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
-// A hand in the inspector: at frame 310 (after the splash) it raises the first player's health, as a developer
-// would with the F4 panel.
+// A hand in the inspector: at frame 692 (after the splash and the menu's opening) it raises the first player's health,
+// as a developer would with the F4 panel.
 class EditingWindow final : public WindowFrontEnd {
 public:
     EditingWindow(std::unique_ptr<WindowFrontEnd> inner, World& world, bool& edited)
         : inner_(std::move(inner)), world_(world), edited_(edited) {}
     bool Open(int width, int height, std::string& error) override { return inner_->Open(width, height, error); }
     bool PollEvents() override {
-        if (world_.frame() == 310)
+        if (world_.frame() == 692)
             if (GameObject* player = world_.Find("player1"))
                 for (InspectedRecord& r : world_.GetSystem<DesignInspector>().RecordsOf(*player))
                     for (InspectedField& f : r.fields)
@@ -222,7 +223,7 @@ TEST(WindowSession, ASessionEditedInTheInspectorRecordsNoEndState) {
     const std::string content = std::string(source) + "/content", data = (folder / "data").string();
     const char* argv[] = {"fieldline",     "window", "--data-dir", data.c_str(),     "--content",
                           content.c_str(), "--size", "320x180",    "--speed",        "max",
-                          "--frames",      "330",    "--record",   recording.c_str()};
+                          "--frames",      "712",    "--record",   recording.c_str()};
     app.parse(static_cast<int>(std::size(argv)), argv);
     const int code = command->Run();
     SetWindowFactory(real);
@@ -233,7 +234,7 @@ TEST(WindowSession, ASessionEditedInTheInspectorRecordsNoEndState) {
     const auto recorded = Recording::Read(recording, error);
     ASSERT_TRUE(recorded) << error;
     EXPECT_FALSE(recorded->endFrame.has_value());
-    EXPECT_EQ(recorded->steps.size(), 330u) << "the steps up to the end are still there";
+    EXPECT_EQ(recorded->steps.size(), 712u) << "the steps up to the end are still there";
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
