@@ -68,7 +68,11 @@ bool Walking(const ThirdPersonController& c) {
 }  // namespace
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
-    : world_(world), view_(world), skill_(std::move(skill)), random_(seed ^ 0xa170'9170'0000'0001ull) {}
+    : world_(world),
+      view_(world),
+      rewards_(world),
+      skill_(std::move(skill)),
+      random_(seed ^ 0xa170'9170'0000'0001ull) {}
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -110,7 +114,8 @@ void Autopilot::Move(Vector2 to) {
 }
 
 bool Autopilot::Unreachable(const EnemyAI* enemy) const {
-    return std::any_of(unreachable_.begin(), unreachable_.end(), [&](const Avoid& a) { return a.enemy.get() == enemy; });
+    return std::any_of(unreachable_.begin(), unreachable_.end(),
+                       [&](const Avoid& a) { return a.enemy.get() == enemy; });
 }
 
 std::optional<SeenEnemy> Autopilot::PickTarget(const std::vector<SeenEnemy>& seen) const {
@@ -218,7 +223,12 @@ void Autopilot::CheckLastShot() {
 
 void Autopilot::Watch() {
     const double now = Now();
-    if (auto button = view_.ResultButton()) {
+    const RewardPilot::Decision reward = rewards_.Decide();
+    if (reward.hold && !reward.tap) {
+        noticedAt_ = -1;
+        return;
+    }
+    if (auto button = reward.tap ? reward.tap : view_.ResultButton()) {
         if (noticedAt_ < 0) noticedAt_ = now;
         if (now - noticedAt_ < skill_.reactionSeconds) return;
         if (button->object == lastTap_ && now - lastTapAt_ < kSameButtonSeconds) return;
@@ -297,7 +307,8 @@ void Autopilot::Look(Vector2 degrees) {
     Vector2 start(Mathf::Clamp(size.x / 2 - drag.x / 2, kMargin, size.x - kMargin),
                   Mathf::Clamp(size.y / 2 - drag.y / 2, kMargin, size.y - kMargin));
     UISystem* ui = UISystem::Current();
-    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries) start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
+    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries)
+        start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
     Schedule(1, kDown, start);
     downFrame_ = world_.frame() + 1;
     finger_ = start;
@@ -381,7 +392,8 @@ Vector2 Autopilot::Track(const SeenEnemy& target, double seconds) {
         const float length = drag.magnitude();
         if (length > skill_.slidePixelsPerFrame) drag = drag * (skill_.slidePixelsPerFrame / length);
         const Vector2 size = view_.ScreenSize();
-        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1), Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
+        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1),
+                         Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
         if ((to - finger_).magnitude() > 0.01f) Move(to);
     }
     // Where the crosshair will stand against the enemy `seconds` from now.

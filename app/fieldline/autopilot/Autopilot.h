@@ -13,14 +13,17 @@
 //   - lifts the finger to fire once the crosshair turns green, or once it is sure the shot
 //     will land; sees on the enemy's health bar whether it did, and learns from it where
 //     beside the enemy the crosshair must be (the gun is not the camera);
-//   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
+//   - on the after-level screens stops the spinner, opens reward boxes and takes the gun
+//     (RewardPilot); then taps "No thanks" (or next) on the level-complete screen and "Retry"
+//     on the fail screen.
 // It never calls the game: everything it does arrives as input events.
-#include "app/host/InputSource.h"
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "app/host/InputSource.h"
 
 #include "app/fieldline/autopilot/AutopilotSkill.h"
+#include "app/fieldline/autopilot/RewardPilot.h"
 #include "app/fieldline/autopilot/ScreenView.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -41,8 +44,8 @@ struct AutopilotStats {
     int greenShots = 0;  // of which with the crosshair turned green
     int hits = 0;        // shots the target's health bar showed
     int misses = 0;
-    int looks = 0;       // drags over free screen to turn the view
-    int taps = 0;        // result-screen buttons
+    int looks = 0;  // drags over free screen to turn the view
+    int taps = 0;   // result-screen buttons
 };
 
 class Autopilot : public InputSource {
@@ -97,6 +100,7 @@ private:
 
     World& world_;
     ScreenView view_;
+    RewardPilot rewards_;  // the after-level screens
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;

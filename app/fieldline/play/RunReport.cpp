@@ -44,15 +44,24 @@ void PrintSummary(std::ostream& out, const RunSummary& s) {
     Row(out, "kills", std::to_string(s.kills));
     Row(out, "head shots", std::to_string(s.headshots));
     Row(out, "coins earned", std::to_string(s.coinsEarned));
-    Row(out, "play time", Fixed(s.simulatedSeconds, 1) + " s simulated (" + std::to_string(s.frames) + " frames), " +
-                              Fixed(s.wallSeconds, 2) + " s wall");
+    const AfterLevelTally& a = s.afterLevel;
+    Row(out, "after the levels",
+        std::to_string(a.spins) + " spins (" + std::to_string(a.spinsPaid) + " multiplied), " +
+            std::to_string(a.keysGained) + " keys gained, " + std::to_string(a.boxesOpened) + " boxes opened (" +
+            std::to_string(a.boxCoins) + " coins)");
+    Row(out, "reward ledger",
+        "coins " + std::to_string(a.coins) + ", earned " + std::to_string(a.earned) + ", owed " +
+            std::to_string(a.owed) + ", " + std::to_string(a.wins) + " levels won" +
+            (a.settledAtStart > 0 ? ", " + std::to_string(a.settledAtStart) + " paid at start" : std::string()));
+    Row(out, "play time",
+        Fixed(s.simulatedSeconds, 1) + " s simulated (" + std::to_string(s.frames) + " frames), " +
+            Fixed(s.wallSeconds, 2) + " s wall");
     Row(out, "simulation speed", Fixed(s.speed(), 0) + "x real time");
     if (!s.replay)
         Row(out, "autopilot (" + s.skill + ")",
             std::to_string(s.autopilot.presses) + " presses, " + std::to_string(s.autopilot.shots) + " shots (" +
                 std::to_string(s.autopilot.greenShots) + " on green, " + std::to_string(s.autopilot.hits) + " hits), " +
-                std::to_string(s.autopilot.looks) + " looks, " +
-                std::to_string(s.autopilot.taps) + " taps");
+                std::to_string(s.autopilot.looks) + " looks, " + std::to_string(s.autopilot.taps) + " taps");
     int sent = 0;
     for (const auto& [service, c] : s.services) sent += c.eventsSent;
     Row(out, "analytics events sent", std::to_string(sent));
@@ -88,6 +97,18 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                                 {"kills", s.kills},
                                 {"headshots", s.headshots},
                                 {"coinsEarned", s.coinsEarned},
+                                {"afterLevel",
+                                 {{"spins", s.afterLevel.spins},
+                                  {"spinsPaid", s.afterLevel.spinsPaid},
+                                  {"keysGained", s.afterLevel.keysGained},
+                                  {"boxesOpened", s.afterLevel.boxesOpened},
+                                  {"boxCoins", s.afterLevel.boxCoins}}},
+                                {"ledger",
+                                 {{"coins", s.afterLevel.coins},
+                                  {"earned", s.afterLevel.earned},
+                                  {"owed", s.afterLevel.owed},
+                                  {"wins", s.afterLevel.wins},
+                                  {"settledAtStart", s.afterLevel.settledAtStart}}},
                                 {"simulatedSeconds", s.simulatedSeconds},
                                 {"wallSeconds", s.wallSeconds},
                                 {"frames", s.frames},
@@ -101,14 +122,10 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                                 {"worldHash", s.worldHash},
                                 {"prefsHash", s.prefsHash}};
     if (!s.replay)
-        j["autopilot"] = {{"skill", s.skill},
-                          {"presses", s.autopilot.presses},
-                          {"shots", s.autopilot.shots},
-                          {"greenShots", s.autopilot.greenShots},
-                          {"hits", s.autopilot.hits},
-                          {"misses", s.autopilot.misses},
-                          {"looks", s.autopilot.looks},
-                          {"taps", s.autopilot.taps}};
+        j["autopilot"] = {{"skill", s.skill},           {"presses", s.autopilot.presses},
+                          {"shots", s.autopilot.shots}, {"greenShots", s.autopilot.greenShots},
+                          {"hits", s.autopilot.hits},   {"misses", s.autopilot.misses},
+                          {"looks", s.autopilot.looks}, {"taps", s.autopilot.taps}};
     if (!s.recordingFile.empty()) j[s.replay ? "replayed" : "recordedTo"] = s.recordingFile;
     if (!s.replayVerdict.empty()) j["replay"] = s.replayVerdict;
     return j;
