@@ -36,6 +36,13 @@ void KeyManager::Start() {
         for (int i = 0; i < totalRewardBoxes; ++i) {
             GameObject* box = Instantiate(keyBoxTemplate, keyBoxParent.get());
             keyBoxObj.emplace_back(box);
+            // Rows of three, centred in the container, as the panel's grid lays them out.
+            if (auto* rect = box ? dynamic_cast<RectTransform*>(&box->transform()) : nullptr) {
+                const Vector2 cell = rect->sizeDelta() + Vector2{20, 20};
+                const int column = i % kColumns, row = i / kColumns;
+                rect->anchoredPosition(
+                    {(static_cast<float>(column) - 1) * cell.x, (1 - static_cast<float>(row)) * cell.y});
+            }
             auto* button = box ? box->GetComponent<RewardBoxButton>() : nullptr;
             if (!button || !button->boxClose) continue;
             Ref<KeyManager> self(this);

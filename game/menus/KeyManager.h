@@ -28,6 +28,7 @@ public:
     static constexpr int kHeldCap = 3;       // keys beyond three count as three on the panel
     static constexpr int kBoxesInCycle = 9;  // the stored count of boxes opened wraps after this
     static constexpr int kSniperBox = 8;
+    static constexpr int kColumns = 3;
 
     Ref<Transform> keyBoxParent;
     Prefab keyBoxTemplate;  // its root carries a RewardBoxButton

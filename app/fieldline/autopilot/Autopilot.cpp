@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
+#include "game/mission/level/KeyDestroy.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
 
@@ -52,6 +53,8 @@ constexpr float kSureShare = 0.7f;
 // ahead: near and far enemies need the crosshair a little beside them. Until a hit shows where,
 // these are the crossing distances a player tries, one shot each.
 constexpr float kConvergence[] = {12, 9, 16, 7, 22, 30, 50, 1000};
+// Shots at one key lock before the autopilot leaves it be.
+constexpr int kLockTries = 4;
 
 InputEventKind Kind(int k) { return static_cast<InputEventKind>(k); }
 constexpr int kDown = static_cast<int>(InputEventKind::TouchDown);
@@ -160,8 +163,7 @@ Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float conve
     Camera* cam = view_.camera();
     GameManager* gm = view_.Director();
     ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
-    EnemyAI* enemy = target.enemy.get();
-    if (!cam || !player || !player->shootOrigin || !enemy) return Vector2::zero;
+    if (!cam || !player || !player->shootOrigin || (!target.enemy && !target.lock)) return Vector2::zero;
     const Vector3 aim = target.point;
     // The gun's line: from the character through the crosshair's line at the crossing
     // distance; where it reaches the enemy's distance is where the shot lands.
@@ -202,6 +204,15 @@ Vector2 Autopilot::Ahead(const SeenEnemy& target, double seconds) const {
 void Autopilot::CheckLastShot() {
     if (!check_.pending || Now() - check_.at < kHitShowsSeconds) return;
     check_.pending = false;
+    if (check_.lock || lock_) {
+        // A lock breaks or it does not; it teaches nothing about the gun's line.
+        const KeyDestroy* key = check_.lock ? check_.lock->GetComponent<KeyDestroy>() : nullptr;
+        if (!key || !key->isShootable)
+            stats_.hits += 1;
+        else
+            stats_.misses += 1;
+        return;
+    }
     EnemyAI* enemy = check_.enemy.get();
     EnemyHealth* bar = enemy ? enemy->health.get() : nullptr;
     const bool hit = !enemy || enemy->isDead || (bar && check_.health >= 0 && bar->health < check_.health);
@@ -217,6 +228,17 @@ void Autopilot::CheckLastShot() {
     // after all: try around it, then anywhere.
     if (convergence_ > 0 && ++missesInRow_ < 2) return;
     tryConvergence_ += 1;
+}
+
+std::optional<SeenEnemy> Autopilot::LockInSight() {
+    auto lock = view_.Lock();
+    if (!lock) return std::nullopt;
+    if (lock->lock != lockTried_) {
+        lockTried_ = lock->lock;
+        lockTries_ = 0;
+    }
+    if (lockTries_ >= kLockTries) return std::nullopt;
+    return lock;
 }
 
 // ---------------------------------------------------------------- watching
@@ -255,7 +277,9 @@ void Autopilot::Watch() {
     if (world_.frame() < nextGlanceFrame_) return;
     nextGlanceFrame_ = world_.frame() + kGlanceFrames;
     const auto seen = view_.Enemies(skill_.aimForHead);
-    const auto target = PickTarget(seen);
+    // A key lock in sight is worth a shot first (a few tries each): it holds a key.
+    auto target = LockInSight();
+    if (!target) target = PickTarget(seen);
     const auto fire = view_.FireButton();
     if (!target) {
         noticedAt_ = -1;
@@ -271,6 +295,7 @@ void Autopilot::Watch() {
     if (noticedAt_ < 0) noticedAt_ = now;
     if (now - noticedAt_ < skill_.reactionSeconds) return;
     target_ = target->enemy;
+    lock_ = target->lock;
     const Vector2 off = AngleOff(target->screen - view_.CrosshairPoint());
     if (std::max(std::abs(off.x), std::abs(off.y)) > kCoarseDegrees) {
         Look(off);
@@ -419,11 +444,15 @@ void Autopilot::Aim() {
 
     // The eye stays on the target; it looks for another only when that one is gone.
     std::optional<SeenEnemy> target;
-    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, skill_.aimForHead);
+    if (EnemyAI* enemy = target_.get())
+        target = view_.See(*enemy, skill_.aimForHead);
+    else if (lock_)
+        target = LockInSight();
     if (!target || !target->inSight) {
         target = PickTarget(view_.Enemies(skill_.aimForHead));
         if (target) {
             target_ = target->enemy;
+            lock_ = {};
             closest_ = 1e9f;
         }
     }
@@ -456,6 +485,7 @@ void Autopilot::Aim() {
         return;
     }
     if (now - aimStarted_ > kReachSeconds && closest_ > 4 * sure) {
+        if (lock_) lockTries_ = kLockTries;
         unreachable_.push_back(Avoid{target_, now + kUnreachableSeconds});
         Lift(false);
     }
@@ -467,6 +497,8 @@ void Autopilot::Lift(bool green) {
     if (green) stats_.greenShots += 1;
     // Whether it hit shows on the enemy's health bar a moment later.
     check_ = ShotCheck{target_, -1, Now(), Convergence(), true};
+    check_.lock = lock_;
+    if (lock_) lockTries_ += 1;
     if (EnemyAI* enemy = target_.get())
         if (EnemyHealth* bar = enemy->health.get()) check_.health = bar->health;
     // A player soon learns that a shot inside the gun's fire-rate cooldown is wasted.

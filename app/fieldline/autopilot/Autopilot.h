@@ -95,6 +95,7 @@ private:
     // The target's screen point `seconds` from now, at its present pace.
     Vector2 Ahead(const SeenEnemy& target, double seconds) const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
+    std::optional<SeenEnemy> LockInSight();
     bool Unreachable(const EnemyAI* enemy) const;
     double Now() const;
 
@@ -132,6 +133,9 @@ private:
 
     // The press under way.
     Ref<EnemyAI> target_;
+    Ref<GameObject> lock_;  // or the key lock aimed at
+    Ref<GameObject> lockTried_;
+    int lockTries_ = 0;
     double aimStarted_ = 0;
     double liftAt_ = -1;  // committed: the finger lifts then
     bool liftGreen_ = false;
@@ -151,6 +155,7 @@ private:
         double at = 0;
         float convergence = 0;
         bool pending = false;
+        Ref<GameObject> lock;
     };
     ShotCheck check_;
     struct Motion {

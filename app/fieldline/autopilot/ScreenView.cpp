@@ -11,8 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,6 +23,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
+#include "game/mission/level/KeyDestroy.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/ThirdPersonController.h"
 
@@ -127,7 +128,8 @@ std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHea
         if (auto* capsule = pick->GetComponent<CapsuleCollider>()) *radius = capsule->radius() * grow;
         if (auto* box = pick->GetComponent<BoxCollider>()) {
             const Vector3 size = box->size();
-            *radius = std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
+            *radius =
+                std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
         }
     }
     // The middle of the part's collider, where a person looks.
@@ -157,8 +159,8 @@ std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const 
     if (EnemyHealth* bar = enemy.health.get()) seen.health = bar->health;
     // What the camera's line meets first, looking past the players' own bodies (the camera
     // sits over a shoulder) and invisible trigger volumes.
-    for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
-                                                      QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
         GameObject* object = hit.gameObject();
         if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
         seen.inSight = object->GetComponentInParent<EnemyAI>(true) == &enemy;
@@ -167,12 +169,46 @@ std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const 
     return seen;
 }
 
+std::optional<SeenEnemy> ScreenView::Lock() const {
+    Camera* cam = camera();
+    if (!cam) return std::nullopt;
+    const Vector2 size = ScreenSize();
+    for (KeyDestroy* key : world_.FindObjectsOfType<KeyDestroy>()) {
+        if (!key->isShootable || !key->gameObject().activeInHierarchy()) continue;
+        auto* box = key->gameObject().GetComponent<BoxCollider>();
+        const Vector3 at = box ? key->transform().TransformPoint(box->center()) : key->transform().position();
+        const Vector3 screen = cam->WorldToScreenPoint(at);
+        if (screen.z <= cam->nearClipPlane || screen.x < 0 || screen.y < 0 || screen.x >= size.x || screen.y >= size.y)
+            continue;
+        SeenEnemy seen;
+        seen.lock = &key->gameObject();
+        seen.point = at;
+        seen.screen = {screen.x, screen.y};
+        const Vector3 eye = cam->transform().position();
+        const Vector3 toAim = at - eye;
+        seen.distance = toAim.magnitude();
+        const float focal = (size.y / 2) / std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2);
+        const float half = box ? std::min(box->size().x, box->size().y) / 2 : 0.2f;
+        seen.radius = focal * half / std::max(screen.z, cam->nearClipPlane);
+        for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
+                                                         QueryTriggerInteraction::Ignore)) {
+            GameObject* object = hit.gameObject();
+            if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
+            seen.inSight = object == &key->gameObject();
+            break;
+        }
+        if (seen.inSight) return seen;
+    }
+    return std::nullopt;
+}
+
 std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
     std::vector<SeenEnemy> out;
     if (!camera()) return out;
     for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>())
         if (auto seen = See(*enemy, aimForHead)) out.push_back(*seen);
-    std::stable_sort(out.begin(), out.end(), [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     return out;
 }
 
@@ -198,7 +234,8 @@ std::vector<SeenButton> ScreenView::ShownButtons(GameObject& screen) const {
 std::optional<SeenButton> ScreenView::ResultButton() const {
     GameManager* gm = Director();
     if (!gm) return std::nullopt;
-    auto pick = [&](const Ref<GameObject>& screen, std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
+    auto pick = [&](const Ref<GameObject>& screen,
+                    std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
         if (!Shown(screen)) return std::nullopt;
         const auto buttons = ShownButtons(*screen);
         for (const char* word : wanted)
@@ -213,7 +250,8 @@ std::optional<SeenButton> ScreenView::ResultButton() const {
 bool ScreenView::TopmostAt(const SeenButton& button, Vector2 point) const {
     UISystem* ui = UISystem::Current();
     if (!ui || !button.object) return false;
-    for (GameObject* hit = ui->Raycast(point); hit; hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
+    for (GameObject* hit = ui->Raycast(point); hit;
+         hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
         if (hit == button.object.get()) return true;
     return false;
 }
