@@ -16,10 +16,6 @@
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/MissionAnalytics.h"
-#include "game/player/CrosshairController.h"
-#include "game/player/Pistol.h"
-#include "game/player/Sniper.h"
-#include "game/player/ThirdPersonController.h"
 
 namespace fl {
 
@@ -175,16 +171,11 @@ void GunProgressionManager::Save(GunData& gun) {
 
 // Equipping as the shop does: the family's records lose their selection, this one is
 // selected and its index is stored as the family's equipped gun.
+// The records are the ones the players' weapons hold, so the level's weapons see it too.
 void GunProgressionManager::Equip(const std::shared_ptr<GunData>& gun) {
-    ThirdPersonController* player =
-        CrosshairController::Instance ? CrosshairController::Instance->target.get() : nullptr;
     GunDataList family;
     for (const auto& g : guns)
         if (g && g->isPistol == gun->isPistol && g->isSniper == gun->isSniper) family.push_back(g);
-    if (player)
-        for (const auto& g : player->gunData)
-            if (g && std::find(family.begin(), family.end(), g) == family.end() && g->isPistol == gun->isPistol)
-                family.push_back(g);
     for (const auto& g : family) g->isSelected = false;
     gun->isSelected = true;
     gun->isBought = true;
@@ -222,7 +213,7 @@ void GunProgressionManager::GetGunAdButton() {
     RewardedAds* ads = RewardedAds::Current();
     if (!ads) return;
     Ref<GunProgressionManager> self(this);
-    ads->Play(RewardedAds::Location::LevelComplete, [self](bool userReward) {
+    ads->Play(RewardedAds::kLevelComplete, [self](bool userReward) {
         if (self) self->GetGunOnAd(userReward);
     });
 }

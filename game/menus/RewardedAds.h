@@ -4,14 +4,16 @@
 // without one there is no ads manager and the request does nothing, as the panels expect.
 #include <functional>
 
+#include <string_view>
 #include "engine/core/System.h"
-#include "game/analytics/TrackingEnums.h"
 
 namespace fl {
 
 class RewardedAds : public WorldSystem {
 public:
-    using Location = MirelowMonetization::EventsTracking::AdCallLocation;
+    // The call location the ads manager is asked with; these panels all ask at "LevelComplete".
+    using Location = std::string_view;
+    static constexpr Location kLevelComplete = "LevelComplete";
     using Callback = std::function<void(bool userReward)>;
     using Handler = std::function<void(Location, Callback)>;
 

@@ -8,6 +8,7 @@
 #include "app/host/GameScenes.h"
 #include "engine/core/Log.h"
 #include "game/mission/GlobalValue.h"
+#include "game/mission/level/RewardLedger.h"
 #include "scenes/content/GameContent.h"
 #include "tests/app/RunFixture.h"
 
@@ -46,14 +47,21 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     ASSERT_EQ(r.summary.won, 1) << "lost level " << level + 1;
 
-    const auto won = std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
+    const auto won =
+        std::find_if(r.events.begin(), r.events.end(), [](const app::RunEvent& e) { return e.kind == "won"; });
     ASSERT_NE(won, r.events.end());
     const int reward = won->data["reward"];
     EXPECT_GT(reward, 0);
+    // The spinner multiplies the reward once; a key lock's boxes add their coins.
+    int64_t coins = reward;
+    if (const app::RunEvent* spin = Nth(r, "spin", 0)) coins = spin->data["reward"].get<int64_t>();
+    coins += r.summary.afterLevel.boxCoins;
     auto stored = Stored();
     EXPECT_EQ(stored->GetInt(GlobalValue::CurrentLevelString), level + 1 < levels ? level + 1 : 0);
-    EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), reward);
-    EXPECT_EQ(r.summary.coinsEarned, reward);
+    EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), coins);
+    EXPECT_EQ(stored->GetInt(RewardLedger::kEarnedKey), coins);
+    EXPECT_EQ(stored->GetInt(RewardLedger::kOwedKey), 0);
+    EXPECT_EQ(r.summary.coinsEarned, coins);
 
     const std::string tag = "MainMenu:Play:Level" + std::to_string(level + 1);
     std::vector<std::string> expected = {tag + ":Start", tag + ":Wave1:Begin"};
@@ -68,7 +76,9 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapter1, ContentLevelTest, ::testing::Range(0, 6),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 class ContentLowSkillTest : public ContentLevelTest {};
 
@@ -79,7 +89,8 @@ TEST_F(ContentLowSkillTest, AtLowSkillTheAutopilotLosesALevelAndRetriesIt) {
     options.skill = app::AutopilotSkill::Low();
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
-    EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "level", "lost", "left", "scene", "level", ::testing::_, "left", "scene"));
+    EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "level", "lost", "left", "scene", "level",
+                                                        ::testing::_, "left", "scene"));
     const app::RunEvent* retried = Nth(r, "level", 1);
     ASSERT_TRUE(retried);
     EXPECT_EQ(retried->data["level"], 2) << "the retry reloads the same level";

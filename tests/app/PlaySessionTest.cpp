@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "game/mission/GlobalValue.h"
-#include "tests/scenarios/Arena.h"
 #include "tests/app/RunFixture.h"
+#include "tests/scenarios/Arena.h"
 
 namespace fl::app_test {
 using namespace ::fl::scenarios;
@@ -36,14 +36,16 @@ TEST_F(ArenaRunTest, TheAutopilotWinsEveryLevelAndTheStoreHoldsTheRewards) {
     EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), 600);
 
     const auto design = DesignEvents(r.summary.telemetryFile);
-    const std::vector<std::string> level1(design.begin(), std::find(design.begin(), design.end(), "MainMenu:Play:Level2:Start"));
+    const std::vector<std::string> level1(design.begin(),
+                                          std::find(design.begin(), design.end(), "MainMenu:Play:Level2:Start"));
     EXPECT_THAT(level1, ElementsAre("MainMenu:Play:Level1:Start", "MainMenu:Play:Level1:Wave1:Begin",
                                     "MainMenu:Play:Level1:Wave1:End", "MainMenu:Play:Level1:Wave2:Begin",
                                     "MainMenu:Play:Level1:Wave2:End", "MainMenu:Play:Level1:Complete",
                                     "MainMenu:Play:Level1:Complete:NoThanks"));
 
-    EXPECT_THAT(Kinds(r), ElementsAre("scene", "level", "wave", "wave", "won", "left", "scene", "level", "wave", "wave",
-                                      "won", "left"));
+    // "ledger": the level advance and the reward it owes, stored together at the win.
+    EXPECT_THAT(Kinds(r), ElementsAre("scene", "level", "wave", "wave", "ledger", "won", "left", "scene", "level",
+                                      "wave", "wave", "ledger", "won", "left"));
 }
 
 TEST_F(ArenaRunTest, ASecondRunContinuesWhereTheFirstStopped) {
@@ -72,7 +74,8 @@ TEST_F(ArenaRunTest, AtLowSkillTheAutopilotLosesSeesTheFailScreenAndRetries) {
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
     EXPECT_EQ(r.summary.lost, 2);
     EXPECT_EQ(r.summary.won, 0);
-    EXPECT_THAT(Kinds(r, false), ElementsAre("scene", "level", "lost", "left", "scene", "level", "lost", "left", "scene"));
+    EXPECT_THAT(Kinds(r, false),
+                ElementsAre("scene", "level", "lost", "left", "scene", "level", "lost", "left", "scene"));
     const app::RunEvent* retried = Nth(r, "level", 1);
     ASSERT_TRUE(retried);
     EXPECT_EQ(retried->data["level"], 2) << "the retry plays the same level";

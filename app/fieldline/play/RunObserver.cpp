@@ -89,11 +89,9 @@ std::string RunObserver::LedgerTag() {
 
 void RunObserver::NoteSettled(int64_t amount) {
     tally_.settledAtStart = amount;
+    if (amount <= 0) return;
     const std::string tag = LedgerTag();
-    Emit("ledger",
-         (amount > 0 ? "paid " + std::to_string(amount) + " coins owed by an earlier run"
-                     : std::string("nothing owed")) +
-             " at start" + tag,
+    Emit("ledger", "paid " + std::to_string(amount) + " coins owed by an earlier run" + tag,
          {{"settled", amount}, {"ledger", LedgerJson(tally_)}});
 }
 
@@ -173,7 +171,7 @@ void RunObserver::StartLevel(GameManager& gm) {
     current_ = c;
     Emit("level",
          "level " + std::to_string(c.result.level) + " started: chapter " + std::to_string(c.result.chapter) + ", " +
-             std::to_string(c.result.waves) + " waves, " + std::to_string(c.result.targets) + " targets",
+             std::to_string(c.result.waves) + " waves, " + std::to_string(c.result.targets) + " targets" + LedgerTag(),
          {{"chapter", c.result.chapter},
           {"level", c.result.level},
           {"waves", c.result.waves},
