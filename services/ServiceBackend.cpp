@@ -1,6 +1,7 @@
 #include "services/ServiceBackend.h"
 #include "engine/core/JsonPointer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +70,12 @@ public:
                 RemoteConfig(at, value);
             else if (key == "appMetrica")
                 AppMetrica(at, value);
+            else if (key == "outages")
+                Outages(at, value);
+            else if (key == "ads")
+                Ads(at, value);
+            else if (key == "consent")
+                Consent(at, value);
             else
                 Unknown(at);
         }
@@ -76,12 +83,14 @@ public:
 
 private:
     void Error(const std::string& at, const std::string& expected, const Json& got, const std::string& kept) {
+        if (quiet_) return;
         std::string message = file_ + ": " + (at.empty() ? "/" : at) + ": " + expected + "; got " + Shown(got) +
                               "; " + kept;
         Log::Error(message);
         b_.errors.push_back(std::move(message));
     }
     void Unknown(const std::string& at) {
+        if (quiet_) return;
         std::string message = file_ + ": " + at + ": unknown key, ignored";
         Log::Warning(message);
         b_.errors.push_back(std::move(message));
@@ -241,8 +250,229 @@ private:
         }
     }
 
+    void Number(const std::string& at, const Json& value, double& out, double min, double max) {
+        if (value.is_number() && value.get<double>() >= min && value.get<double>() <= max) {
+            out = value.get<double>();
+            return;
+        }
+        Error(at, "expected a number from " + Shown(Json(min)) + " to " + Shown(Json(max)), value,
+              "using " + Shown(Json(out)));
+    }
+    void Text(const std::string& at, const Json& value, std::string& out, size_t maxLength = 64) {
+        if (value.is_string() && value.get<std::string>().size() <= maxLength) {
+            out = value.get<std::string>();
+            return;
+        }
+        Error(at, "expected a text of at most " + std::to_string(maxLength) + " characters", value,
+              "using \"" + out + "\"");
+    }
+    // One of the given names; false (logged) when the value is not one of them.
+    template <class E>
+    void Choice(const std::string& at, const Json& value, E& out,
+                std::initializer_list<std::pair<const char*, E>> names) {
+        std::string list, current;
+        for (const auto& [name, e] : names) {
+            if (value.is_string() && value.get<std::string>() == name) {
+                out = e;
+                return;
+            }
+            list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+            if (e == out) current = name;
+        }
+        Error(at, "expected one of " + list, value, "using \"" + current + "\"");
+    }
+
+    void Outages(const std::string& at, const Json& value) {
+        const std::string kept = "kept the outages it held";
+        if (!value.is_array()) {
+            Error(at, "expected a list of {\"from\": seconds, \"to\": seconds}", value, kept);
+            return;
+        }
+        std::vector<NetworkOutage> outages;
+        for (size_t i = 0; i < value.size(); ++i) {
+            const Json& item = value[i];
+            const std::string here = at + "/" + std::to_string(i);
+            const bool fromOk = item.is_object() && item.contains("from") && item["from"].is_number() &&
+                                item["from"].get<double>() >= 0 && item["from"].get<double>() <= 86'400;
+            if (!fromOk) {
+                Error(here, "expected {\"from\": seconds from 0 to 86400, \"to\": a later time (optional)}", item,
+                      kept);
+                return;
+            }
+            NetworkOutage outage{item["from"].get<double>(), std::nullopt};
+            for (const auto& [key, field] : item.items()) {
+                if (key == "from") continue;
+                if (key != "to") {
+                    Unknown(here + "/" + PointerToken(key));
+                    continue;
+                }
+                if (!field.is_number() || field.get<double>() <= outage.from || field.get<double>() > 86'400) {
+                    Error(here + "/to", "expected a time after \"from\", at most 86400", field, kept);
+                    return;
+                }
+                outage.to = field.get<double>();
+            }
+            outages.push_back(outage);
+        }
+        b_.outages = std::move(outages);
+    }
+
+    void Plan(const std::string& at, const Json& value, OutcomePlan& plan, const char* yes, const char* no) {
+        const std::string expected = std::string("expected a rate from 0 to 1 or a non-empty list of \"") + yes +
+                                     "\" and \"" + no + "\"";
+        if (value.is_number()) {
+            const double rate = value.get<double>();
+            if (rate >= 0 && rate <= 1) {
+                plan = OutcomePlan{rate, {}};
+                return;
+            }
+        } else if (value.is_array() && !value.empty()) {
+            std::vector<bool> script;
+            for (const Json& item : value) {
+                if (item == yes)
+                    script.push_back(true);
+                else if (item == no)
+                    script.push_back(false);
+                else
+                    break;
+            }
+            if (script.size() == value.size()) {
+                plan = OutcomePlan{1.0, std::move(script)};
+                return;
+            }
+        }
+        Error(at, expected, value, "kept what it held");
+    }
+
+    void Format(const std::string& at, const Json& value, AdFormatBackend& f, bool usdOnly) {
+        if (!Object(at, value)) return;
+        for (const auto& [key, item] : value.items()) {
+            const std::string here = at + "/" + PointerToken(key);
+            if (key == "fill")
+                Plan(here, item, f.fill, "fill", "fail");
+            else if (key == "show")
+                Plan(here, item, f.show, "show", "fail");
+            else if (key == "loadMs")
+                Int(here, item, f.loadMs, 0, 600'000);
+            else if (key == "revenue")
+                Number(here, item, f.revenue, 0, 1000);
+            else if (key == "currency") {
+                std::string currency = f.currency;
+                Text(here, item, currency, 3);
+                const bool iso = currency.size() == 3 &&
+                                 std::all_of(currency.begin(), currency.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+                if (!iso || (usdOnly && currency != "USD"))
+                    Error(here, usdOnly ? "expected \"USD\" (AppLovin MAX reports US dollars)"
+                                        : "expected a three-letter ISO currency code such as \"USD\"",
+                          item, "using \"" + f.currency + "\"");
+                else
+                    f.currency = currency;
+            } else if (key == "precision") {
+                if (usdOnly)
+                    Choice<std::string>(here, item, f.precision,
+                                        {{"publisher_defined", "publisher_defined"}, {"exact", "exact"},
+                                         {"estimated", "estimated"}, {"undefined", "undefined"}});
+                else
+                    Choice<std::string>(here, item, f.precision,
+                                        {{"Unknown", "Unknown"}, {"Estimated", "Estimated"},
+                                         {"PublisherProvided", "PublisherProvided"}, {"Precise", "Precise"}});
+            } else if (key == "network")
+                Text(here, item, f.network);
+            else
+                Unknown(here);
+        }
+    }
+
+    void Network(const std::string& at, const Json& value, AdNetworkBackend& n, bool usdOnly) {
+        if (!Object(at, value)) return;
+        if (value.contains("all")) {
+            for (AdFormat format : kAdFormats) {
+                Format(at + "/all", value["all"], n.Format(format), usdOnly);
+                quiet_ = true;  // one message per problem, not one per format
+            }
+            quiet_ = false;
+        }
+        for (const auto& [key, item] : value.items()) {
+            const std::string here = at + "/" + PointerToken(key);
+            if (key == "all") continue;
+            if (key == "initMs") {
+                Int(here, item, n.initMs, 0, 600'000);
+                continue;
+            }
+            bool known = false;
+            for (AdFormat format : kAdFormats)
+                if (key == BackendKey(format)) {
+                    Format(here, item, n.Format(format), usdOnly);
+                    known = true;
+                }
+            if (!known) Unknown(here);
+        }
+    }
+
+    void User(const std::string& at, const Json& value) {
+        if (!Object(at, value)) return;
+        auto& u = b_.ads.user;
+        for (const auto& [key, item] : value.items()) {
+            const std::string here = at + "/" + PointerToken(key);
+            using R = AdUserBackend::Rewarded;
+            if (key == "rewarded")
+                Choice(here, item, u.rewarded, {{"watch", R::Watch}, {"closeEarly", R::CloseEarly}, {"mixed", R::Mixed}});
+            else if (key == "interstitialSeconds")
+                Number(here, item, u.interstitialSeconds, 0, 600);
+            else if (key == "rewardedSeconds")
+                Number(here, item, u.rewardedSeconds, 0, 600);
+            else if (key == "appOpenSeconds")
+                Number(here, item, u.appOpenSeconds, 0, 600);
+            else if (key == "closeEarlySeconds")
+                Number(here, item, u.closeEarlySeconds, 0, 600);
+            else if (key == "rewardAfterClose")
+                Bool(here, item, u.rewardAfterClose);
+            else
+                Unknown(here);
+        }
+    }
+
+    void Ads(const std::string& at, const Json& value) {
+        if (!Object(at, value)) return;
+        for (const auto& [key, item] : value.items()) {
+            const std::string here = at + "/" + PointerToken(key);
+            if (key == "admob")
+                Network(here, item, b_.ads.admob, false);
+            else if (key == "applovin")
+                Network(here, item, b_.ads.applovin, true);
+            else if (key == "user")
+                User(here, item);
+            else
+                Unknown(here);
+        }
+    }
+
+    void Consent(const std::string& at, const Json& value) {
+        if (!Object(at, value)) return;
+        auto& c = b_.consent;
+        using C = ConsentBackend;
+        for (const auto& [key, item] : value.items()) {
+            const std::string here = at + "/" + PointerToken(key);
+            if (key == "region")
+                Choice(here, item, c.region, {{"EEA", C::Region::EEA}, {"NotEEA", C::Region::NotEEA}});
+            else if (key == "decision")
+                Choice(here, item, c.decision,
+                       {{"accept", C::Decision::Accept}, {"decline", C::Decision::Decline},
+                        {"dismiss", C::Decision::Dismiss}});
+            else if (key == "updateFails")
+                Bool(here, item, c.updateFails);
+            else if (key == "formFails")
+                Bool(here, item, c.formFails);
+            else if (key == "latencyMs")
+                Latencies(here, item, {{"update", &c.updateMs}, {"form", &c.formMs}});
+            else
+                Unknown(here);
+        }
+    }
+
     ServiceBackend& b_;
     std::string file_;
+    bool quiet_ = false;
 };
 
 }  // namespace
@@ -298,6 +528,36 @@ ServiceBackend ServiceBackend::ForRun(const std::filesystem::path& contentFolder
     if (overrideFile) backend.MergeFile(*overrideFile);
     if (offline) backend.SetOffline();
     return backend;
+}
+
+std::string_view BackendKey(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "banner";
+        case AdFormat::Mrec: return "mrec";
+        case AdFormat::Interstitial: return "interstitial";
+        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::AppOpen: return "appOpen";
+    }
+    return "banner";
+}
+
+std::string_view DisplayName(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "Banner";
+        case AdFormat::Mrec: return "Mrec";
+        case AdFormat::Interstitial: return "Interstitial";
+        case AdFormat::Rewarded: return "Rewarded";
+        case AdFormat::AppOpen: return "AppOpen";
+    }
+    return "Banner";
+}
+
+AdsBackend::AdsBackend() {
+    for (AdFormat f : kAdFormats) {
+        applovin.Format(f).network = "AppLovin";
+        applovin.Format(f).precision = "estimated";
+    }
+    applovin.initMs = 500;
 }
 
 void ServiceBackend::SetOffline() {

@@ -23,8 +23,27 @@
 //     "values": { "Key": true | 12.5 | "text", "Removed": null },
 //     "latencyMs": { "fetch": 400, "activate": 30, "setDefaults": 20 }
 //   },
-//   "appMetrica": { "present": true }
+//   "appMetrica": { "present": true },
+//   "outages": [ { "from": 20, "to": 45 } ],    // seconds of the run's real time the network is
+//                                               // down; no "to": for the rest of the run
+//   "ads": {
+//     "admob":    { "initMs": 300, "<format>": { ... } },
+//     "applovin": { "initMs": 500, "<format>": { ... } },   // <format>: banner, mrec,
+//                                               // interstitial, rewarded, appOpen or "all"
+//                                               // ("all" first, then the named formats over it)
+//     "user": { "rewarded": "watch" | "closeEarly" | "mixed", "interstitialSeconds": 5,
+//               "rewardedSeconds": 15, "appOpenSeconds": 3, "closeEarlySeconds": 3,
+//               "rewardAfterClose": false }
+//   },
+//   "consent": { "region": "EEA" | "NotEEA", "decision": "accept" | "decline" | "dismiss",
+//                "updateFails": false, "formFails": false,
+//                "latencyMs": { "update": 300, "form": 2500 } }
 // }
+// A format: { "fill": 0.9 | ["fail", "fail", "fill"], "loadMs": 600,
+//             "show": 1 | ["fail", "show"], "revenue": 0.001, "currency": "USD",
+//             "precision": "Estimated", "network": "AppLovin" }
+// A rate is drawn from the run's seed; a list is one entry per attempt, its last repeats.
+// AppLovin MAX pays in US dollars only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,6 +52,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/ads/AdBackend.h"
 #include "services/firebase/FirebaseApp.h"
 
 namespace fl {
@@ -68,6 +88,9 @@ struct ServiceBackend {
     FirebaseBackend firebase;
     RemoteConfigBackend remoteConfig;
     AppMetricaBackend appMetrica;
+    std::vector<NetworkOutage> outages;
+    AdsBackend ads;
+    ConsentBackend consent;
 
     std::vector<std::string> errors;  // every problem met while loading, as logged
 
@@ -84,7 +107,7 @@ struct ServiceBackend {
     void MergeFile(const std::filesystem::path& file);
     // The same from text; `fileName` names it in messages.
     void MergeJson(std::string_view text, std::string_view fileName);
-    // No internet: every fetch fails.
+    // No internet: every fetch and ad load fails.
     void SetOffline();
 };
 

@@ -75,8 +75,7 @@ private:
 
 }  // namespace services_detail
 
-ServicesSystem::ServicesSystem(World& world)
-    : world_(world), sdk_(std::make_unique<services_detail::SdkState>(*this)) {
+ServicesSystem::ServicesSystem(World& world) : world_(world), sdk_(std::make_unique<services_detail::SdkState>(*this)) {
     // The built-in backend, leaving the application's reachability as it was: a test that set
     // it before the first service call keeps it.
     if (backend_.appMetrica.present) sdk_->appMetrica = std::make_unique<appmetrica::AppMetrica>(*this);
@@ -89,6 +88,7 @@ ServicesSystem::~ServicesSystem() {
 
 void ServicesSystem::Configure(const ServiceBackend& backend) {
     backend_ = backend;
+    outageDown_.reset();
     world_.application().internetReachability = backend_.internetReachable
                                                     ? NetworkReachability::ReachableViaLocalAreaNetwork
                                                     : NetworkReachability::NotReachable;
@@ -111,6 +111,10 @@ int64_t ServicesSystem::NowMicros() const { return std::llround(world_.time().un
 
 int64_t ServicesSystem::NowUnixMs() const { return backend_.clockStartUnixMs + NowMicros() / 1000; }
 
+int64_t ServicesSystem::NowLocalUnixMs() const {
+    return NowUnixMs() + int64_t{world_.application().device.utcOffsetMinutes} * 60'000;
+}
+
 void ServicesSystem::Schedule(int latencyMs, std::function<void()> job) {
     std::lock_guard lock(jobsMutex_);
     int64_t ms = std::max(latencyMs, 0);
@@ -129,12 +133,32 @@ size_t ServicesSystem::PendingJobs() const {
 
 void ServicesSystem::OnInput(World&) {
     const int64_t now = NowMicros();
+    if (!backend_.outages.empty()) {
+        const double seconds = static_cast<double>(now) / 1e6;
+        const bool down = std::any_of(backend_.outages.begin(), backend_.outages.end(),
+                                      [&](const NetworkOutage& o) { return o.Covers(seconds); });
+        if (!outageDown_ || *outageDown_ != down) {
+            // Only the moments the network changes: a test may still set reachability itself.
+            if (outageDown_ || down) {
+                world_.application().internetReachability = down || !backend_.internetReachable
+                                                                ? NetworkReachability::NotReachable
+                                                                : NetworkReachability::ReachableViaLocalAreaNetwork;
+                Record("Network", down ? "Down" : "Up", nlohmann::ordered_json::object());
+            }
+            outageDown_ = down;
+        }
+    }
     std::vector<std::function<void()>> due;
     {
         std::lock_guard lock(jobsMutex_);
         auto end = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.dueMicros > now; });
         for (auto it = jobs_.begin(); it != end; ++it) {
-            due.push_back(std::move(it->run));
+            // The World is current on the worker too, as an SDK's statics are reachable from
+            // its own threads (the ads SDK's main-thread executor is called from there).
+            due.push_back([world = &world_, run = std::move(it->run)] {
+                World::Scope scope(*world);
+                run();
+            });
             completionHash_ = (completionHash_ ^ (it->sequence + 1)) * 0x100000001b3ULL;
             completionHash_ = (completionHash_ ^ static_cast<uint64_t>(world_.frame())) * 0x100000001b3ULL;
         }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,8 @@ public:
     explicit ServicesSystem(World& world);
     ~ServicesSystem() override;
 
-    // Last of step 2, just before the dispatcher drains.
+    // Last of step 2, just before the dispatcher drains. Also where the backend's network
+    // outages begin and end (the application's reachability follows them).
     int Order() const override { return order::kServices; }
     void OnInput(World& world) override;
     void HashState(World& world, uint64_t& hash) const override;
@@ -54,7 +56,12 @@ public:
     void Configure(const ServiceBackend& backend);
     const ServiceBackend& backend() const { return backend_; }
     // Seeds the latency jitter (the run's seed).
-    void SetSeed(uint64_t seed) { jitter_.InitState(seed); }
+    void SetSeed(uint64_t seed) {
+        jitter_.InitState(seed);
+        seed_ = seed;
+    }
+    // The run's seed: ad fills, show failures and the person's choices are drawn from it.
+    uint64_t seed() const { return seed_; }
 
     TelemetryRecorder& telemetry() { return telemetry_; }
     const TelemetryRecorder& telemetry() const { return telemetry_; }
@@ -64,6 +71,8 @@ public:
     World& world() { return world_; }
     // The simulated wall clock: the backend's clockStart plus the real time of the run.
     int64_t NowUnixMs() const;
+    // The same on the device's own clock: UTC shifted by the device profile's offset.
+    int64_t NowLocalUnixMs() const;
 
     // ---- used by the stand-ins ----
     // The system of the current World, created when missing; nullptr (logged, naming `call`)
@@ -90,7 +99,9 @@ private:
     ServiceBackend backend_;
     TelemetryRecorder telemetry_;
     Random jitter_{0x5eed};
-    mutable std::mutex jobsMutex_;  // a background continuation may schedule too
+    uint64_t seed_ = 0x5eed;
+    std::optional<bool> outageDown_;  // the backend's outages: down at the last frame
+    mutable std::mutex jobsMutex_;    // a background continuation may schedule too
     std::vector<Job> jobs_;
     uint64_t nextSequence_ = 0;
     size_t completedJobs_ = 0;

@@ -1,17 +1,17 @@
 #include "app/fieldline/PlayCommand.h"
 
-#include <csignal>
-#include <algorithm>
-#include <cstring>
-#include <vector>
-#include <iostream>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <vector>
 
 #include "app/fieldline/OptionChecks.h"
+#include "app/fieldline/play/PlaySession.h"
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
 #include "app/host/GameScenes.h"
-#include "app/fieldline/play/PlaySession.h"
 
 namespace fl::app {
 
@@ -85,10 +85,12 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--seed", o.seed, "Seed of the run's random numbers")
         ->check(UnsignedNumber())
         ->capture_default_str();
-    auto* dataDir = command_->add_option("--data-dir", dataDir_,
-                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
+    auto* dataDir = command_
+                        ->add_option("--data-dir", dataDir_,
+                                     "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
                         ->check(NonEmpty());
-    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")->excludes(dataDir);
+    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")
+        ->excludes(dataDir);
     command_->add_option("--device", o.device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
     command_->add_option("--backend", backend_, "Service backend file merged over content/backend/services.json")
@@ -107,9 +109,15 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--skill", skill_, "Autopilot skill: default (wins the levels) or low (slow and shaky)")
         ->check(CLI::IsMember({"default", "low"}))
         ->capture_default_str();
-    command_->add_option("--content", content_,
-                         std::string("Content folder (default: $") + kContentEnvironment +
-                             ", else the one installed beside the binary)")
+    command_
+        ->add_option("--ads", ads_,
+                     "Autopilot's adverts: watch (rewarded to the end), skip (closed early) or mixed (by the seed)")
+        ->check(CLI::IsMember({"watch", "skip", "mixed"}))
+        ->capture_default_str();
+    command_
+        ->add_option("--content", content_,
+                     std::string("Content folder (default: $") + kContentEnvironment +
+                         ", else the one installed beside the binary)")
         ->check(CLI::ExistingDirectory);
     command_->add_option("--max-level-seconds", o.maxLevelSeconds, "Stop with an error when a level runs longer")
         ->check(FinitePositive())
@@ -131,13 +139,15 @@ PlayOptions PlayCommand::Resolve() const {
     if (!replay_.empty()) o.replay = replay_;
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
+    if (auto ads = ParseAdPolicy(ads_)) o.ads = *ads;
     return o;
 }
 
 int PlayCommand::Run() {
     PlayOptions o = Resolve();
     std::string error;
-    auto content = FindContent(ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
+    auto content = FindContent(
+        ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
     if (!content) {
         std::cerr << "fieldline play: " << error << "\n";
         return kExitSetup;

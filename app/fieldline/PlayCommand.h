@@ -36,6 +36,7 @@ private:
     std::string replay_;
     std::string speed_ = "max";
     std::string skill_ = "default";
+    std::string ads_ = "watch";
     std::string content_;
 };
 

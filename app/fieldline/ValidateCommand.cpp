@@ -11,6 +11,8 @@ int RunValidate(const std::filesystem::path& contentDir, std::ostream& out) {
     const std::vector<ContentProblem> problems = ValidateContent(ContentPaths::At(contentDir));
     Log::SetConsoleEnabled(true);
     for (const ContentProblem& p : problems) out << p.ToString() << "\n";
+    for (const ContentProblem& w : ContentWarnings(ContentPaths::At(contentDir)))
+        out << "warning: " << w.ToString() << "\n";
     if (problems.empty()) {
         out << "content " << contentDir.string() << ": no problems\n";
         return 0;

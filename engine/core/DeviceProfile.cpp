@@ -48,7 +48,8 @@ void Read(const nlohmann::json& j, const char* key, T& out, const std::string& f
     try {
         out = j.at(key).get<T>();
     } catch (const std::exception&) {
-        Log::Error("device profile " + file + ": /" + key + " has the wrong type; keeping " + key + " of the mid phone");
+        Log::Error("device profile " + file + ": /" + key + " has the wrong type; keeping " + key +
+                   " of the mid phone");
         ok = false;
     }
 }
@@ -87,6 +88,7 @@ DeviceProfile DeviceProfile::FromSpec(std::string_view choice) {
     Read(j, "systemMemoryMB", p.systemMemoryMB, file, ok);
     Read(j, "graphicsMemoryMB", p.graphicsMemoryMB, file, ok);
     Read(j, "processorCount", p.processorCount, file, ok);
+    Read(j, "utcOffsetMinutes", p.utcOffsetMinutes, file, ok);
     p.safeArea = Rect{0, 0, static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)};
     if (j.contains("safeArea")) {
         const auto& s = j["safeArea"];
@@ -119,14 +121,14 @@ std::string OutOfRange(const char* field, T value, T low, T high) {
 std::string DeviceProfile::RangeProblem() const {
     // Ranges of phones and tablets that could run the game, with room to spare; outside them
     // levels stop being winnable (a 1x1 screen) or arithmetic on them overflows.
-    for (std::string p : {OutOfRange("screenWidth", screenWidth, 160, 16384),
-                          OutOfRange("screenHeight", screenHeight, 160, 16384),
-                          OutOfRange("dpi", dpi, 50.f, 2000.f),
-                          OutOfRange("refreshRateNumerator", refreshRateNumerator, 1, 100000),
-                          OutOfRange("refreshRateDenominator", refreshRateDenominator, 1, 1000),
-                          OutOfRange("systemMemoryMB", systemMemoryMB, 256, 1 << 20),
-                          OutOfRange("graphicsMemoryMB", graphicsMemoryMB, 32, 1 << 20),
-                          OutOfRange("processorCount", processorCount, 1, 256)})
+    for (std::string p :
+         {OutOfRange("screenWidth", screenWidth, 160, 16384), OutOfRange("screenHeight", screenHeight, 160, 16384),
+          OutOfRange("dpi", dpi, 50.f, 2000.f), OutOfRange("refreshRateNumerator", refreshRateNumerator, 1, 100000),
+          OutOfRange("refreshRateDenominator", refreshRateDenominator, 1, 1000),
+          OutOfRange("systemMemoryMB", systemMemoryMB, 256, 1 << 20),
+          OutOfRange("graphicsMemoryMB", graphicsMemoryMB, 32, 1 << 20),
+          OutOfRange("processorCount", processorCount, 1, 256),
+          OutOfRange("utcOffsetMinutes", utcOffsetMinutes, -720, 840)})
         if (!p.empty()) return p;
     const double rate = static_cast<double>(refreshRateNumerator) / refreshRateDenominator;
     if (rate < 10 || rate > 500) return "refresh rate " + std::to_string(rate) + " Hz is outside 10..500";
@@ -176,13 +178,14 @@ std::optional<DeviceProfile> DeviceProfile::Load(std::string_view choice, std::s
     read("systemMemoryMB", p.systemMemoryMB);
     read("graphicsMemoryMB", p.graphicsMemoryMB);
     read("processorCount", p.processorCount);
+    read("utcOffsetMinutes", p.utcOffsetMinutes);
     if (!wrongType.empty()) {
         error = wrongType;
         return std::nullopt;
     }
     // Integers too large for an int would wrap on the way in.
     for (const char* key : {"screenWidth", "screenHeight", "refreshRateNumerator", "refreshRateDenominator",
-                            "systemMemoryMB", "graphicsMemoryMB", "processorCount"}) {
+                            "systemMemoryMB", "graphicsMemoryMB", "processorCount", "utcOffsetMinutes"}) {
         if (!j->contains(key)) continue;
         const auto& v = j->at(key);
         const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= 0x7fffffffu
@@ -195,7 +198,8 @@ std::optional<DeviceProfile> DeviceProfile::Load(std::string_view choice, std::s
     p.safeArea = Rect{0, 0, static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)};
     if (j->contains("safeArea")) {
         const auto& s = j->at("safeArea");
-        if (!(s.is_array() && s.size() == 4 && std::all_of(s.begin(), s.end(), [](auto& v) { return v.is_number(); }))) {
+        if (!(s.is_array() && s.size() == 4 &&
+              std::all_of(s.begin(), s.end(), [](auto& v) { return v.is_number(); }))) {
             error = "device profile " + file + ": /safeArea must be [x, y, width, height]";
             return std::nullopt;
         }

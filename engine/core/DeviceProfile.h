@@ -21,6 +21,8 @@ struct DeviceProfile {
     int systemMemoryMB = 4096;
     int graphicsMemoryMB = 1024;
     int processorCount = 8;
+    // The device clock's offset from UTC in minutes (local dates such as an install date).
+    int utcOffsetMinutes = 0;
 
     static DeviceProfile Low();
     static DeviceProfile Mid();

@@ -213,7 +213,7 @@ void GunProgressionManager::GetGunAdButton() {
     RewardedAds* ads = RewardedAds::Current();
     if (!ads) return;
     Ref<GunProgressionManager> self(this);
-    ads->Play(RewardedAds::kLevelComplete, [self](bool userReward) {
+    ads->Play([self](bool userReward) {
         if (self) self->GetGunOnAd(userReward);
     });
 }

@@ -131,7 +131,7 @@ void KeyManager::OnGetMoreKeysWithAdClick() {
     RewardedAds* ads = RewardedAds::Current();
     if (!ads) return;
     Ref<KeyManager> self(this);
-    ads->Play(RewardedAds::kLevelComplete, [self](bool userReward) {
+    ads->Play([self](bool userReward) {
         if (self) self->GetMoreKeys(userReward);
     });
 }

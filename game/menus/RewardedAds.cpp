@@ -1,12 +1,27 @@
 #include "game/menus/RewardedAds.h"
 
 #include "engine/core/World.h"
+#include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
 
-void RewardedAds::Play(Location location, Callback callback) {
+using MirelowMonetization::AdsManagement::AdCallLocation;
+using MirelowMonetization::AdsManagement::IAdsManager;
+
+bool RewardedAds::Available() const {
+    if (handler) return true;
+    IAdsManager* ads = IAdsManager::Instance();
+    return ads && ads->RewardedAdAvailable();
+}
+
+void RewardedAds::Play(Callback callback) {
     requests += 1;
-    if (handler) handler(location, std::move(callback));
+    if (handler) {
+        handler(std::move(callback));
+        return;
+    }
+    if (IAdsManager* ads = IAdsManager::Instance())
+        ads->PlayRewardedAd(AdCallLocation::LevelComplete, std::move(callback));
 }
 
 RewardedAds* RewardedAds::Current() {

@@ -13,9 +13,9 @@ enum class AdType : int32_t { Banner = 0, Mrec = 1, Interstitial = 2, Rewarded =
 
 constexpr auto DescribeEnum(AdType) {
     using E = EnumEntry<AdType>;
-    return std::array{E{AdType::Banner, "Banner"},         E{AdType::Mrec, "Mrec"},
-                      E{AdType::Interstitial, "Interstitial"}, E{AdType::Rewarded, "Rewarded"},
-                      E{AdType::AppOpen, "AppOpen"},       E{AdType::NativeAd, "NativeAd"}};
+    return std::array{
+        E{AdType::Banner, "Banner"},     E{AdType::Mrec, "Mrec"},       E{AdType::Interstitial, "Interstitial"},
+        E{AdType::Rewarded, "Rewarded"}, E{AdType::AppOpen, "AppOpen"}, E{AdType::NativeAd, "NativeAd"}};
 }
 
 // Full: an anchored adaptive banner as wide as the screen; Half: one 320 wide.

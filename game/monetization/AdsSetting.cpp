@@ -41,12 +41,16 @@ public:
     }
 
     void Read(const json& v, std::string_view f, bool& out) const {
-        if (v.is_boolean()) out = v.get<bool>();
-        else Error(f, "true or false");
+        if (v.is_boolean())
+            out = v.get<bool>();
+        else
+            Error(f, "true or false");
     }
     void Read(const json& v, std::string_view f, std::string& out) const {
-        if (v.is_string()) out = v.get<std::string>();
-        else Error(f, "a string");
+        if (v.is_string())
+            out = v.get<std::string>();
+        else
+            Error(f, "a string");
     }
     void Read(const json& v, std::string_view f, std::vector<std::string>& out) const {
         bool ok = v.is_array();
@@ -65,8 +69,10 @@ public:
         }
     }
     void Read(const json& v, std::string_view f, float& out) const {
-        if (v.is_number() && std::isfinite(v.get<double>())) out = static_cast<float>(v.get<double>());
-        else Error(f, "a number");
+        if (v.is_number() && std::isfinite(v.get<double>()))
+            out = static_cast<float>(v.get<double>());
+        else
+            Error(f, "a number");
     }
     template <DescribedEnum E>
     void Read(const json& v, std::string_view f, E& out) const {
@@ -84,12 +90,16 @@ public:
                     set = static_cast<decltype(set)>(set | EnumRaw(*member));
                 }
             }
-            if (ok) out = static_cast<E>(set);
-            else Error(f, "an array of member names (" + Names<E>() + ")");
+            if (ok)
+                out = static_cast<E>(set);
+            else
+                Error(f, "an array of member names (" + Names<E>() + ")");
         } else {
             auto value = v.is_string() ? EnumParse<E>(v.get<std::string>()) : std::nullopt;
-            if (value) out = *value;
-            else Error(f, "one of " + Names<E>());
+            if (value)
+                out = *value;
+            else
+                Error(f, "one of " + Names<E>());
         }
     }
     void Read(const json& v, std::string_view f, std::shared_ptr<Sprite>& out) const {
@@ -117,7 +127,8 @@ std::string PointerToken(std::string_view key) { return JsonPointerToken(key); }
 bool LooksLikeSdkKey(const std::string& key) {
     if (key.size() != 86) return false;
     for (char c : key) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -135,7 +146,8 @@ AdsSetting AdsSetting::FromJson(std::string_view text, std::string_view source) 
                    "); every ads setting keeps its default");
         return s;
     } catch (const json::exception&) {  // a number out of range
-        Log::Error(std::string(source) + ": not valid JSON (a number out of range); every ads setting keeps its default");
+        Log::Error(std::string(source) +
+                   ": not valid JSON (a number out of range); every ads setting keeps its default");
         return s;
     }
     if (!root.is_object()) {
@@ -145,22 +157,63 @@ AdsSetting AdsSetting::FromJson(std::string_view text, std::string_view source) 
     FieldReader r(source);
     // Declaration order, so a file reads like the settings asset.
     const std::vector<std::pair<std::string_view, std::function<void(const json&, std::string_view)>>> fields = {
-#define FL_FIELD(name) {#name, [&](const json& v, std::string_view f) { r.Read(v, f, s.name); }}
-        FL_FIELD(bannerIds), FL_FIELD(mrecIds), FL_FIELD(interstitialIds), FL_FIELD(rewardedIds),
-        FL_FIELD(appOpenIds), FL_FIELD(maxSDKKey), FL_FIELD(maxBanner), FL_FIELD(maxInterstitial),
-        FL_FIELD(maxRewarded), FL_FIELD(maxAppOpen), FL_FIELD(maxMrecId), FL_FIELD(maxTestGoogleAdvIds),
-        FL_FIELD(admobBannerSize), FL_FIELD(admobBannerPos), FL_FIELD(admobMrecPos), FL_FIELD(applovinBannerPos),
-        FL_FIELD(applovinMrecPos), FL_FIELD(useCustomApplovinMrecPos), FL_FIELD(screenRectPointX),
-        FL_FIELD(screenRectPointY), FL_FIELD(debugLogs), FL_FIELD(showDebugOnToast), FL_FIELD(interstitialGap),
-        FL_FIELD(appOpenGap), FL_FIELD(bannerGap), FL_FIELD(mrecGap), FL_FIELD(showMediationOn2Gb),
-        FL_FIELD(autoplayInterstitial), FL_FIELD(showAppOpenOnLoad), FL_FIELD(showBannerOnLoad), FL_FIELD(testAds),
-        FL_FIELD(blockInterstitials), FL_FIELD(blockBanner), FL_FIELD(bannerAdSdkType),
-        FL_FIELD(useAdmobCollapsableBanner), FL_FIELD(mrecAdSdkType), FL_FIELD(interstitialAdPriority),
-        FL_FIELD(rewardedAdPriority), FL_FIELD(appOpenSdkType), FL_FIELD(paidEventsSDKs), FL_FIELD(showConsentMsg),
-        FL_FIELD(tagForUnderAgeOfConsent), FL_FIELD(debugGeography), FL_FIELD(eventsSdkType),
-        FL_FIELD(showLogsOnEditor), FL_FIELD(showLogsOnDevice), FL_FIELD(showLogsOnAndroidToast),
-        FL_FIELD(userCashPref), FL_FIELD(soundSettingsPref), FL_FIELD(musicSettingPref), FL_FIELD(hapticSettingPref),
-        FL_FIELD(userLevPref), FL_FIELD(adLoadingIcon),
+#define FL_FIELD(name)                                                          \
+    {                                                                           \
+#name, [&](const json& v, std::string_view f) { r.Read(v, f, s.name); } \
+    }
+        FL_FIELD(bannerIds),
+        FL_FIELD(mrecIds),
+        FL_FIELD(interstitialIds),
+        FL_FIELD(rewardedIds),
+        FL_FIELD(appOpenIds),
+        FL_FIELD(maxSDKKey),
+        FL_FIELD(maxBanner),
+        FL_FIELD(maxInterstitial),
+        FL_FIELD(maxRewarded),
+        FL_FIELD(maxAppOpen),
+        FL_FIELD(maxMrecId),
+        FL_FIELD(maxTestGoogleAdvIds),
+        FL_FIELD(admobBannerSize),
+        FL_FIELD(admobBannerPos),
+        FL_FIELD(admobMrecPos),
+        FL_FIELD(applovinBannerPos),
+        FL_FIELD(applovinMrecPos),
+        FL_FIELD(useCustomApplovinMrecPos),
+        FL_FIELD(screenRectPointX),
+        FL_FIELD(screenRectPointY),
+        FL_FIELD(debugLogs),
+        FL_FIELD(showDebugOnToast),
+        FL_FIELD(interstitialGap),
+        FL_FIELD(appOpenGap),
+        FL_FIELD(bannerGap),
+        FL_FIELD(mrecGap),
+        FL_FIELD(showMediationOn2Gb),
+        FL_FIELD(autoplayInterstitial),
+        FL_FIELD(showAppOpenOnLoad),
+        FL_FIELD(showBannerOnLoad),
+        FL_FIELD(testAds),
+        FL_FIELD(blockInterstitials),
+        FL_FIELD(blockBanner),
+        FL_FIELD(bannerAdSdkType),
+        FL_FIELD(useAdmobCollapsableBanner),
+        FL_FIELD(mrecAdSdkType),
+        FL_FIELD(interstitialAdPriority),
+        FL_FIELD(rewardedAdPriority),
+        FL_FIELD(appOpenSdkType),
+        FL_FIELD(paidEventsSDKs),
+        FL_FIELD(showConsentMsg),
+        FL_FIELD(tagForUnderAgeOfConsent),
+        FL_FIELD(debugGeography),
+        FL_FIELD(eventsSdkType),
+        FL_FIELD(showLogsOnEditor),
+        FL_FIELD(showLogsOnDevice),
+        FL_FIELD(showLogsOnAndroidToast),
+        FL_FIELD(userCashPref),
+        FL_FIELD(soundSettingsPref),
+        FL_FIELD(musicSettingPref),
+        FL_FIELD(hapticSettingPref),
+        FL_FIELD(userLevPref),
+        FL_FIELD(adLoadingIcon),
 #undef FL_FIELD
     };
     for (const auto& [name, read] : fields) {

@@ -23,10 +23,14 @@ struct EnumEntry {
 };
 
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires(E e) { DescribeEnum(e); };
+concept DescribedEnum = std::is_enum_v<E> && requires(E e) {
+    DescribeEnum(e);
+};
 
 template <class E>
-concept FlagSetEnum = DescribedEnum<E> && requires(E e) { IsFlagSet(e); };
+concept FlagSetEnum = DescribedEnum<E> && requires(E e) {
+    IsFlagSet(e);
+};
 
 template <DescribedEnum E>
 constexpr auto EnumEntries() {
@@ -101,7 +105,7 @@ constexpr bool HasFlag(E set, E member) {
 }  // namespace fl
 
 // Set algebra for a flag enumeration, declared beside it so lookup finds it from anywhere.
-#define FL_FLAG_SET_OPERATORS(E)                                                   \
+#define FL_FLAG_SET_OPERATORS(E)                                                                    \
     constexpr E operator|(E a, E b) { return static_cast<E>(::fl::EnumRaw(a) | ::fl::EnumRaw(b)); } \
     constexpr E operator&(E a, E b) { return static_cast<E>(::fl::EnumRaw(a) & ::fl::EnumRaw(b)); } \
     constexpr E& operator|=(E& a, E b) { return a = a | b; }

@@ -13,8 +13,8 @@ public:
     static void Log(std::string_view message) { ::fl::Log::Info(message); }
     static void Log(std::string_view message, const Object* context) { ::fl::Log::Info(message, context); }
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string_view>)
-    static void Log(const T& message, const Object* context = nullptr) {
+    requires(!std::is_convertible_v<const T&, std::string_view>) static void Log(const T& message,
+                                                                                 const Object* context = nullptr) {
         ::fl::Log::Info(TextOf(message), context);
     }
 
@@ -23,8 +23,8 @@ public:
     static void LogError(std::string_view message) { ::fl::Log::Error(message); }
     static void LogError(std::string_view message, const Object* context) { ::fl::Log::Error(message, context); }
     template <class T>
-        requires(!std::is_convertible_v<const T&, std::string_view>)
-    static void LogError(const T& message, const Object* context = nullptr) {
+    requires(!std::is_convertible_v<const T&, std::string_view>) static void LogError(const T& message,
+                                                                                      const Object* context = nullptr) {
         ::fl::Log::Error(TextOf(message), context);
     }
 };

@@ -23,7 +23,8 @@ std::string TextOf(const T& value) {
         return std::to_string(value);
     } else if constexpr (std::is_floating_point_v<T>) {
         return ToText(BoxedValue(value));
-    } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>) {
+    } else if constexpr (std::is_pointer_v<T> &&
+                         std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>) {
         return value ? std::string(value->GetName()) : std::string("null");
     } else if constexpr (std::is_base_of_v<Object, T>) {
         return std::string(value.GetName());

@@ -1,6 +1,7 @@
 #include "scenes/content/ValidateContent.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -71,6 +72,20 @@ void CheckServiceFiles(const ContentPaths& paths, ContentProblems& problems) {
         f.read(*text, f.file);
         AddLogged(log, f.file, problems);
     }
+    // The shipped backend scenarios (--backend files), each read over the defaults as a run does.
+    std::error_code ec;
+    std::vector<std::filesystem::path> scenarios;
+    for (const auto& entry : std::filesystem::directory_iterator(paths.File("backend/scenarios"), ec))
+        if (entry.path().extension() == ".json") scenarios.push_back(entry.path());
+    std::sort(scenarios.begin(), scenarios.end());
+    for (const auto& file : scenarios) {
+        const std::string shown = "backend/scenarios/" + file.filename().string();
+        const auto text = ReadText(file, shown, problems);
+        if (!text) continue;
+        LogCapture log;
+        ServiceBackend{}.MergeJson(*text, shown);
+        AddLogged(log, shown, problems);
+    }
 }
 
 // A gun whose damage is 0 at some level cannot hurt anyone there.
@@ -93,6 +108,24 @@ void CheckGuns(const ContentPaths& paths, ContentProblems& problems) {
 }
 
 }  // namespace
+
+std::vector<ContentProblem> ContentWarnings(const ContentPaths& paths) {
+    std::vector<ContentProblem> warnings;
+    const std::string file = "settings/ads_settings.json";
+    ContentProblems ignored;  // ValidateContent reports what is malformed
+    const auto text = ReadText(paths.File(file), file, ignored);
+    if (!text || NestingProblem(*text, JsonLimits::Settings().maxDepth)) return warnings;
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object() || !doc.contains("maxSDKKey") || !doc["maxSDKKey"].is_string()) return warnings;
+    // The key itself is never shown: only what is wrong with it.
+    std::string key = doc["maxSDKKey"].get<std::string>();
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (key.empty())
+        warnings.push_back({file, "/maxSDKKey", "no MAX SDK key: AppLovin MAX will not start"});
+    else if (key.find("placeholder") != std::string::npos)
+        warnings.push_back({file, "/maxSDKKey", "the placeholder key: put the publisher's own MAX SDK key here"});
+    return warnings;
+}
 
 std::vector<ContentProblem> ValidateContent(const ContentPaths& paths) {
     content::GameContent loaded = content::LoadContent(paths);

@@ -9,5 +9,8 @@
 namespace fl {
 
 std::vector<ContentProblem> ValidateContent(const ContentPaths& paths);
+// What a deployer must still change (the placeholder MAX SDK key); it does not make the content
+// invalid.
+std::vector<ContentProblem> ContentWarnings(const ContentPaths& paths);
 
 }  // namespace fl

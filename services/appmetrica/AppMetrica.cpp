@@ -21,7 +21,12 @@ std::string_view ToString(AdType type) {
 
 namespace {
 constexpr std::string_view kService = "AppMetrica";
+
+// Reports before activation go nowhere in the SDK.
+std::string NotActive(ServicesSystem& services) {
+    return services.sdk().appMetricaActivated ? "" : "AppMetrica has not been activated";
 }
+}  // namespace
 
 AppMetrica* AppMetrica::Instance() {
     ServicesSystem* services = ServicesSystem::Current("AppMetrica.Instance");
@@ -37,11 +42,12 @@ void AppMetrica::Activate(const AppMetricaConfig& config) {
                           {"sessionsAutoTracking", config.sessionsAutoTracking},
                           {"logs", config.logs}},
                      config.apiKey.empty() ? "the API key is empty" : "");
+    if (!config.apiKey.empty()) services->sdk().appMetricaActivated = true;
 }
 
 void AppMetrica::ReportEvent(std::string_view message) {
     services_->Record(kService, "ReportEvent", Json{{"message", message}},
-                      message.empty() ? "the event name is empty" : "");
+                      message.empty() ? "the event name is empty" : NotActive(*services_));
 }
 
 void AppMetrica::ReportEvent(std::string_view message, std::string_view json) {
@@ -51,7 +57,8 @@ void AppMetrica::ReportEvent(std::string_view message, std::string_view json) {
     } catch (const Json::exception& e) {
         args["jsonError"] = e.what();
     }
-    services_->Record(kService, "ReportEvent", std::move(args), message.empty() ? "the event name is empty" : "");
+    services_->Record(kService, "ReportEvent", std::move(args),
+                      message.empty() ? "the event name is empty" : NotActive(*services_));
 }
 
 void AppMetrica::ReportAdRevenue(const AdRevenue& adRevenue) {
@@ -68,7 +75,7 @@ void AppMetrica::ReportAdRevenue(const AdRevenue& adRevenue) {
     optional("precision", adRevenue.precision);
     if (!adRevenue.payload.empty()) args["payload"] = adRevenue.payload;
     services_->Record(kService, "ReportAdRevenue", std::move(args),
-                      adRevenue.currency.empty() ? "the currency is empty" : "");
+                      adRevenue.currency.empty() ? "the currency is empty" : NotActive(*services_));
 }
 
 }  // namespace fl::appmetrica

@@ -2,8 +2,9 @@
 // AppMetrica. The activated instance is there or not as the backend says
 // (ServiceBackend::appMetrica.present); Instance() is nullptr when it is not, and callers skip
 // their report. The JSON text of an event is recorded as given; the record also carries the
-// parsed value, or `jsonError` when the text is not valid JSON. Every call is one telemetry
-// record (service "AppMetrica").
+// parsed value, or `jsonError` when the text is not valid JSON. Reports made before Activate
+// (with a key) are dropped, as the SDK does. Every call is one telemetry record (service
+// "AppMetrica").
 #include <map>
 #include <optional>
 #include <string>

@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "services/admob/detail/AdMobState.h"
+#include "services/ads/detail/AdsState.h"
+#include "services/applovin/detail/MaxState.h"
 #include "services/appmetrica/AppMetrica.h"
 #include "services/firebase/FirebaseApp.h"
 #include "services/firebase/FirebaseRemoteConfig.h"
@@ -12,7 +15,7 @@
 namespace fl::services_detail {
 
 struct SdkState {
-    explicit SdkState(ServicesSystem& services) : app(services), remoteConfig(services) {}
+    explicit SdkState(ServicesSystem& services) : app(services), remoteConfig(services), ads(services) {}
 
     // Firebase
     firebase::FirebaseApp app;
@@ -29,6 +32,13 @@ struct SdkState {
 
     // AppMetrica: there when the backend says so
     std::unique_ptr<appmetrica::AppMetrica> appMetrica;
+    bool appMetricaActivated = false;
+
+    // The ad networks and the consent platform
+    AdsState ads;
+    AdMobState admob;
+    UmpState ump;
+    MaxState max;
 };
 
 }  // namespace fl::services_detail

@@ -34,17 +34,33 @@ std::string NameProblem(std::string_view name, size_t maxLength) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
             return "the name has characters other than letters, digits and '_'";
     for (std::string_view prefix : {"firebase_", "google_", "ga_"})
-        if (name.substr(0, prefix.size()) == prefix) return "the name starts with the reserved prefix " + std::string(prefix);
+        if (name.substr(0, prefix.size()) == prefix)
+            return "the name starts with the reserved prefix " + std::string(prefix);
     return {};
 }
 
 // Why the SDK would not act on a call now; empty when it would.
 std::string Unavailable(ServicesSystem& services) {
     const int status = services.sdk().dependencyStatus.load();
-    if (status >= 0 && status != static_cast<int>(DependencyStatus::Available))
+    if (status < 0) return "the Firebase dependency check has not finished";
+    if (status != static_cast<int>(DependencyStatus::Available))
         return "Firebase dependencies are not available (" +
                std::string(ToString(static_cast<DependencyStatus>(status))) + ")";
     if (!services.sdk().analyticsCollectionEnabled) return "analytics collection is disabled";
+    return {};
+}
+
+// The SDK's limits on an event's parameters; empty when they hold.
+std::string ParameterProblem(const Json& parameters) {
+    if (!parameters.is_object()) return {};
+    if (parameters.size() > 25)
+        return "the event has " + std::to_string(parameters.size()) + " parameters; at most 25 are allowed";
+    for (const auto& [key, value] : parameters.items()) {
+        if (std::string why = NameProblem(key, 40); !why.empty())
+            return "invalid parameter name \"" + key.substr(0, 60) + "\": " + why;
+        if (value.is_string() && value.get<std::string>().size() > 100)
+            return "the value of parameter " + key + " is longer than 100 characters";
+    }
     return {};
 }
 
@@ -60,6 +76,7 @@ void Log(std::string_view name, Json parameters) {
     if (!parameters.is_null()) args["parameters"] = std::move(parameters);
     std::string dropped = NameProblem(name, 40);
     if (!dropped.empty()) dropped = "invalid event name: " + dropped;
+    if (dropped.empty()) dropped = ParameterProblem(args.contains("parameters") ? args["parameters"] : Json());
     if (dropped.empty()) dropped = Unavailable(*services);
     services->Record(kService, "LogEvent", std::move(args), dropped);
 }
@@ -120,7 +137,7 @@ void FirebaseAnalytics::SetConsent(const std::map<ConsentType, ConsentStatus>& c
     if (!services) return;
     Json consent = Json::object();
     for (const auto& [type, status] : consentSettings) consent[std::string(ToString(type))] = ToString(status);
-    services->Record(kService, "SetConsent", Json{{"consentSettings", consent}});
+    services->Record(kService, "SetConsent", Json{{"consentSettings", consent}}, Unavailable(*services));
 }
 
 }  // namespace fl::firebase

@@ -3,8 +3,10 @@
 // consent. Every call is one telemetry record (service "FirebaseAnalytics"). As the SDK does,
 // an event with an invalid name (empty, over 40 characters, not a letter first, characters
 // other than letters, digits and '_', or a reserved prefix "firebase_", "google_", "ga_") is
-// dropped; so is everything while collection is disabled or after the dependency check failed.
-// A dropped call is still recorded, with the reason in `dropped`.
+// dropped, and so is an event with more than 25 parameters, a parameter name that breaks the
+// same rule, or a text value over 100 characters; so is everything while collection is
+// disabled, before the dependency check has finished, or after it failed. A dropped call is
+// still recorded, with the reason in `dropped`.
 #include <concepts>
 #include <cstdint>
 #include <map>
@@ -22,8 +24,8 @@ public:
 
     // Any whole number becomes a long parameter (bool is refused, as in C#).
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Parameter(std::string_view name, I value) : name_(name), value_(static_cast<int64_t>(value)) {}
+    requires(!std::same_as<I, bool>) Parameter(std::string_view name, I value)
+        : name_(name), value_(static_cast<int64_t>(value)) {}
     Parameter(std::string_view name, double value) : name_(name), value_(value) {}
     Parameter(std::string_view name, std::string_view value) : name_(name), value_(std::string(value)) {}
     Parameter(std::string_view name, const std::string& value) : name_(name), value_(value) {}
@@ -49,8 +51,9 @@ public:
     static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, std::string_view parameterName, int64_t parameterValue);
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, int64_t>)
-    static void LogEvent(std::string_view name, std::string_view parameterName, I parameterValue) {
+    requires(!std::same_as<I, bool> && !std::same_as<I, int64_t>) static void LogEvent(std::string_view name,
+                                                                                       std::string_view parameterName,
+                                                                                       I parameterValue) {
         LogEvent(name, parameterName, static_cast<int64_t>(parameterValue));
     }
     static void LogEvent(std::string_view name, std::string_view parameterName, double parameterValue);

@@ -43,7 +43,8 @@ TEST_F(FirebaseTest, DependencyStatusComesFromTheBackendAndAFailedCheckDropsAnal
 
         const auto events = telemetry().FirebaseEvents();
         ASSERT_EQ(events.size(), 2u);
-        EXPECT_TRUE(events[0].Accepted());
+        // Before the check has finished the SDK cannot take anything yet.
+        EXPECT_EQ(events[0].dropped, "the Firebase dependency check has not finished");
         if (status == DependencyStatus::Available)
             EXPECT_TRUE(events[1].Accepted());
         else
@@ -53,6 +54,8 @@ TEST_F(FirebaseTest, DependencyStatusComesFromTheBackendAndAFailedCheckDropsAnal
 
 TEST_F(FirebaseTest, AnalyticsRecordsTypedParametersInOrderAndDropsWhatTheSdkWould) {
     Use(QuickBackend());
+    auto check = FirebaseApp::CheckAndFixDependenciesAsync();
+    StepUntil([&] { return check.IsCompleted(); });
     FirebaseAnalytics::LogEvent("ad_impression", {{"ad_platform", "Admob"}, {"value", 0.0025}, {"count", 3}});
     FirebaseAnalytics::LogEvent("levelStarted", "level", 4);
     FirebaseAnalytics::LogEvent("firebase_reserved");
@@ -62,6 +65,7 @@ TEST_F(FirebaseTest, AnalyticsRecordsTypedParametersInOrderAndDropsWhatTheSdkWou
 
     const auto events = telemetry().FirebaseEvents();
     ASSERT_EQ(events.size(), 5u);
+    EXPECT_TRUE(events[0].Accepted());
     EXPECT_EQ(events[0].args["parameters"].dump(), R"({"ad_platform":"Admob","value":0.0025,"count":3})");
     EXPECT_TRUE(events[0].args["parameters"]["count"].is_number_integer());
     EXPECT_EQ(events[1].args["parameters"].dump(), R"({"level":4})");
@@ -69,6 +73,41 @@ TEST_F(FirebaseTest, AnalyticsRecordsTypedParametersInOrderAndDropsWhatTheSdkWou
     EXPECT_NE(events[3].dropped.find("longer than 40"), std::string::npos);
     EXPECT_EQ(events[4].dropped, "analytics collection is disabled");
     EXPECT_EQ(telemetry().FirebaseEvents("levelStarted").size(), 1u);
+}
+
+TEST_F(FirebaseTest, EventParametersFollowTheSdkLimits) {
+    Use(QuickBackend());
+    auto check = FirebaseApp::CheckAndFixDependenciesAsync();
+    StepUntil([&] { return check.IsCompleted(); });
+    auto many = [](int n) {
+        std::vector<Parameter> list;
+        for (int i = 0; i < n; ++i) list.emplace_back("p" + std::to_string(i), i);
+        return list;
+    };
+    const struct {
+        std::vector<Parameter> parameters;
+        const char* dropped;  // a part of the reason; nullptr: taken
+    } cases[] = {
+        {many(25), nullptr},
+        {many(26), "at most 25"},
+        {{{std::string(40, 'a'), 1}}, nullptr},
+        {{{std::string(41, 'a'), 1}}, "longer than 40"},
+        {{{"ga_session", 1}}, "reserved prefix ga_"},
+        {{{"google_thing", 1}}, "reserved prefix google_"},
+        {{{"1st", 1}}, "does not start with a letter"},
+        {{{"text", std::string(100, 'x')}}, nullptr},
+        {{{"text", std::string(101, 'x')}}, "longer than 100"},
+    };
+    for (const auto& c : cases) FirebaseAnalytics::LogEvent("rules", c.parameters);
+    const auto events = telemetry().FirebaseEvents("rules");
+    ASSERT_EQ(events.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        if (!cases[i].dropped)
+            EXPECT_TRUE(events[i].Accepted()) << events[i].dropped;
+        else
+            EXPECT_NE(events[i].dropped.find(cases[i].dropped), std::string::npos) << events[i].dropped;
+    }
 }
 
 TEST_F(FirebaseTest, FetchOutcomesSetLastFetchStatusAndFaultTheTask) {
@@ -165,11 +204,19 @@ TEST_F(FirebaseTest, ReadingAValueAsTheWrongTypeThrowsFormatException) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"true", true, std::nullopt},   {"YES", true, std::nullopt}, {"off", false, std::nullopt},
-        {"1", true, 1.0},               {"0", false, 0.0},           {"", false, std::nullopt},
-        {" 12.9 ", std::nullopt, 12.9}, {"-3e2", std::nullopt, -300}, {"1e400", std::nullopt, inf},
-        {"abc", std::nullopt, std::nullopt}, {"12,5", std::nullopt, std::nullopt},
-        {"inf", std::nullopt, std::nullopt}, {"0x10", std::nullopt, std::nullopt},
+        {"true", true, std::nullopt},
+        {"YES", true, std::nullopt},
+        {"off", false, std::nullopt},
+        {"1", true, 1.0},
+        {"0", false, 0.0},
+        {"", false, std::nullopt},
+        {" 12.9 ", std::nullopt, 12.9},
+        {"-3e2", std::nullopt, -300},
+        {"1e400", std::nullopt, inf},
+        {"abc", std::nullopt, std::nullopt},
+        {"12,5", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.text + "'");
@@ -215,7 +262,8 @@ TEST_F(FirebaseTest, TheRemoteConfigChainRunsAsTheGameDrivesIt) {
                     ->SetDefaultsAsync({{"ShowBannerAdAfter", 5.0}})
                     .ContinueWithOnMainThread([&](Task<>) {
                         auto* rc = FirebaseRemoteConfig::DefaultInstance();
-                        mark("read " + std::to_string(static_cast<int>(rc->GetValue("ShowInterstitialAdAfter").DoubleValue())) +
+                        mark("read " +
+                             std::to_string(static_cast<int>(rc->GetValue("ShowInterstitialAdAfter").DoubleValue())) +
                              " " + std::to_string(static_cast<int>(rc->GetValue("ShowBannerAdAfter").DoubleValue())));
                         rc->GetValue("Text").DoubleValue();  // throws: the rest of this continuation is skipped
                         mark("unreachable");
@@ -227,7 +275,8 @@ TEST_F(FirebaseTest, TheRemoteConfigChainRunsAsTheGameDrivesIt) {
     const std::vector<std::pair<std::string, int64_t>> expected = {
         {"dependencies Available", 6}, {"fetched Success", 21}, {"activated", 24}, {"read 12 5", 27}};
     EXPECT_EQ(steps, expected);
-    EXPECT_TRUE(log.Contains("exception in a Firebase continuation: The input string 'abc' was not in a correct format."));
+    EXPECT_TRUE(
+        log.Contains("exception in a Firebase continuation: The input string 'abc' was not in a correct format."));
 }
 
 }  // namespace

@@ -64,8 +64,32 @@ TEST_F(SdkCallsTest, AppMetricaInstanceFollowsTheBackendAndEventsCarryTheirJson)
     EXPECT_TRUE(events[1].args.contains("jsonError")) << "broken JSON text is visible";
     const auto revenue = telemetry().Calls("AppMetrica", "ReportAdRevenue");
     ASSERT_EQ(revenue.size(), 1u);
-    EXPECT_EQ(revenue[0].args.dump(),
-              R"({"adRevenue":0.0025,"currency":"USD","adType":"Other","adNetwork":"Admob_Native","adUnitId":"unit-1"})");
+    EXPECT_EQ(
+        revenue[0].args.dump(),
+        R"({"adRevenue":0.0025,"currency":"USD","adType":"Other","adNetwork":"Admob_Native","adUnitId":"unit-1"})");
+}
+
+TEST_F(SdkCallsTest, AppMetricaDropsReportsUntilActivatedWithAKey) {
+    Use(QuickBackend());
+    appmetrica::AppMetrica* metrica = appmetrica::AppMetrica::Instance();
+    ASSERT_NE(metrica, nullptr);
+    metrica->ReportEvent("Early");
+    metrica->ReportAdRevenue({0.01, "USD"});
+    appmetrica::AppMetrica::Activate(appmetrica::AppMetricaConfig(""));  // no key: still not active
+    metrica->ReportEvent("NoKey");
+    appmetrica::AppMetrica::Activate(appmetrica::AppMetricaConfig("metrica-api-key"));
+    metrica->ReportEvent("Late", "{}");
+    metrica->ReportAdRevenue({0.01, "USD"});
+
+    const auto events = telemetry().Calls("AppMetrica", "ReportEvent");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].dropped, "AppMetrica has not been activated");
+    EXPECT_EQ(events[1].dropped, "AppMetrica has not been activated");
+    EXPECT_TRUE(events[2].Accepted());
+    const auto revenue = telemetry().Calls("AppMetrica", "ReportAdRevenue");
+    ASSERT_EQ(revenue.size(), 2u);
+    EXPECT_FALSE(revenue[0].Accepted());
+    EXPECT_TRUE(revenue[1].Accepted());
 }
 
 TEST_F(SdkCallsTest, AdjustAndFirebaseConsentAreRecordedAsGiven) {

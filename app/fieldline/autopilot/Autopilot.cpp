@@ -75,7 +75,14 @@ Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
       view_(world),
       rewards_(world),
       skill_(std::move(skill)),
-      random_(seed ^ 0xa170'9170'0000'0001ull) {}
+      random_(seed ^ 0xa170'9170'0000'0001ull),
+      ads_(std::make_unique<AdPilot>(world, AdPolicy::Watch, seed)) {}
+
+void Autopilot::SetAdPolicy(AdPolicy policy) {
+    ads_->SetPolicy(policy);
+    // The after-level panels' adverts (more keys, the gun now) follow the same policy.
+    rewards_.policy().watchRewarded = policy != AdPolicy::Skip;
+}
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -88,6 +95,8 @@ void Autopilot::Act() {
     // frame the finger went down, nor once it is up).
     if ((phase_ == Phase::Looking || phase_ == Phase::Aiming) && world_.frame() > downFrame_)
         pending_ = pending_ * (1 - easing_);
+    // A full-screen advert covers the game: the person deals with it first.
+    if (ads_->Act()) return;
     CheckLastShot();
     Follow();
     std::erase_if(unreachable_, [&](const Avoid& a) { return !a.enemy || a.until <= Now(); });
@@ -250,7 +259,11 @@ void Autopilot::Watch() {
         noticedAt_ = -1;
         return;
     }
-    if (auto button = reward.tap ? reward.tap : view_.ResultButton()) {
+    auto button = reward.tap ? reward.tap : view_.ResultButton();
+    if (GameManager* gm = view_.Director();
+        !reward.tap && button && gm && gm->levelComplete && gm->levelComplete->activeInHierarchy())
+        if (auto claim = view_.ClaimButton(); claim && ads_->WantsClaim(gm->levelComplete.get())) button = claim;
+    if (button) {
         if (noticedAt_ < 0) noticedAt_ = now;
         if (now - noticedAt_ < skill_.reactionSeconds) return;
         if (button->object == lastTap_ && now - lastTapAt_ < kSameButtonSeconds) return;

@@ -18,10 +18,12 @@
 //     on the fail screen.
 // It never calls the game: everything it does arrives as input events.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 #include "app/host/InputSource.h"
 
+#include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/RewardPilot.h"
 #include "app/fieldline/autopilot/ScreenView.h"
@@ -58,6 +60,9 @@ public:
 
     const AutopilotSkill& skill() const { return skill_; }
     const AutopilotStats& stats() const { return stats_; }
+    // How it treats adverts (watch by default).
+    void SetAdPolicy(AdPolicy policy);
+    const AdPilot& ads() const { return *ads_; }
 
 private:
     enum class Phase { Watching, Tapping, Looking, Aiming, Resting };
@@ -105,6 +110,7 @@ private:
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;
+    std::unique_ptr<AdPilot> ads_;
 
     Phase phase_ = Phase::Watching;
     double noticedAt_ = -1;  // when what it reacts to first showed

@@ -17,9 +17,9 @@ class World;
 namespace fl::app {
 
 struct RewardPilotPolicy {
-    // Rewarded adverts on these screens (more keys, the gun now). The ads manager's advert
-    // policy sets it; until then the autopilot declines them.
-    bool watchRewarded = false;
+    // Rewarded adverts on these screens (more keys, the gun now), as the run's advert policy
+    // says (--ads): declined when it skips adverts.
+    bool watchRewarded = true;
 };
 
 class RewardPilot {

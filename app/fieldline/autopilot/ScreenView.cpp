@@ -247,6 +247,14 @@ std::optional<SeenButton> ScreenView::ResultButton() const {
     return pick(gm->levelFail, {"retry", "tryagain", "restart"});
 }
 
+std::optional<SeenButton> ScreenView::ClaimButton() const {
+    GameManager* gm = Director();
+    if (!gm || !Shown(gm->levelComplete)) return std::nullopt;
+    for (const SeenButton& b : ShownButtons(*gm->levelComplete))
+        if (b.label.find("claim") != std::string::npos) return b;
+    return std::nullopt;
+}
+
 bool ScreenView::TopmostAt(const SeenButton& button, Vector2 point) const {
     UISystem* ui = UISystem::Current();
     if (!ui || !button.object) return false;

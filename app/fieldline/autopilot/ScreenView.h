@@ -70,6 +70,8 @@ public:
     // The button to tap on a result screen: "No thanks" (or next, continue) on the
     // level-complete screen, "Retry" on the fail screen; empty when neither shows one.
     std::optional<SeenButton> ResultButton() const;
+    // The doubled-reward button of the level-complete screen, when it shows.
+    std::optional<SeenButton> ClaimButton() const;
     // The topmost UI object at `point` is `button` or lies inside it.
     bool TopmostAt(const SeenButton& button, Vector2 point) const;
 

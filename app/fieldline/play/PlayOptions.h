@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 
 namespace fl::app {
@@ -25,6 +26,7 @@ struct PlayOptions {
     bool quiet = false;
     bool json = false;
     AutopilotSkill skill;
+    AdPolicy ads = AdPolicy::Watch;  // how the autopilot treats adverts
     std::filesystem::path contentDir;
     // A level that has not ended after this much play is stuck: the run stops with an error.
     double maxLevelSeconds = 600;

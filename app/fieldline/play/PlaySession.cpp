@@ -204,6 +204,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.summary.services = CountServices(services.telemetry());
+        result.summary.ads = AdFigures::From(services.telemetry());
         result.summary.telemetryFile = services.telemetry().FilePath().string();
         result.summary.logWarnings = observer.warnings();
         result.summary.logErrors = observer.errors();
@@ -233,10 +234,15 @@ PlayResult PlaySession::Run(std::ostream& out) {
                                                          : std::string();
         result.summary.replay = replay.has_value();
         if (writer.isOpen()) world->input().SetRecorder([&writer](const InputEvent& e) { writer.Event(e); });
-        if (replay)
+        // The person in front of the adverts is no input: a replay runs it again.
+        std::unique_ptr<AdPilot> replayAds;
+        if (replay) {
             world->input().Scripted().Push(replay->events);
-        else
+            replayAds = std::make_unique<AdPilot>(*world, options_.ads, header.seed);
+        } else {
             autopilot = std::make_unique<Autopilot>(*world, options_.skill, header.seed);
+            autopilot->SetAdPolicy(options_.ads);
+        }
         RunObserver& observer = *observerPtr;
 
         if (!host.LoadContent(error)) {
@@ -247,6 +253,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         const double maxSeconds = header.levels * options_.maxLevelSeconds + kNoDirectorSeconds;
         while (observer.levelsEnded() < header.levels) {
             if (replay && replay->endFrame && world->frame() >= *replay->endFrame) break;
+            if (replayAds) replayAds->Act();
             host.Step(autopilot.get());
             observer.AfterFrame();
             if (!observer.contentProblem().empty()) {

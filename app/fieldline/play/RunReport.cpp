@@ -70,6 +70,7 @@ void PrintSummary(std::ostream& out, const RunSummary& s) {
             std::to_string(c.eventsSent) + " events sent" +
                 (c.eventsDropped ? ", " + std::to_string(c.eventsDropped) + " dropped" : std::string()) + " (" +
                 std::to_string(c.calls) + " calls)");
+    for (const auto& [label, value] : s.ads.Rows()) Row(out, label, value);
     Row(out, "telemetry file", s.telemetryFile.empty() ? "(none: kept in memory)" : s.telemetryFile);
     Row(out, "data folder", s.dataFolder);
     if (!s.recordingFile.empty()) Row(out, s.replay ? "replayed" : "recorded to", s.recordingFile);
@@ -114,6 +115,7 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                                 {"frames", s.frames},
                                 {"speed", s.speed()},
                                 {"analytics", analytics},
+                                {"ads", s.ads.ToJson()},
                                 {"telemetryFile", s.telemetryFile},
                                 {"dataFolder", s.dataFolder},
                                 {"logWarnings", s.logWarnings},

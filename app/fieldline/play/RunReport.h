@@ -11,6 +11,7 @@
 
 #include "app/fieldline/autopilot/Autopilot.h"
 #include "app/fieldline/play/RunObserver.h"
+#include "services/ads/AdFigures.h"
 
 namespace fl::app {
 
@@ -31,6 +32,7 @@ struct RunSummary {
     double wallSeconds = 0;
     int64_t frames = 0;
     std::map<std::string, ServiceCounts> services;  // from the telemetry of the run
+    AdFigures ads;                                  // the same, for adverts and ad revenue
     std::string telemetryFile;
     std::string dataFolder;
     std::string recordingFile;  // written (--record) or played (--replay)

@@ -30,12 +30,21 @@
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/MissionKits.h"
 #include "game/mission/level/RewardLedger.h"
+#include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
 
 namespace {
 
+using MirelowMonetization::AdsManagement::AdCallLocation;
+using MirelowMonetization::AdsManagement::IAdsManager;
+
 constexpr std::string_view kMenuScene = "Menu";
+
+// Without an ads manager (a scene built without one) the level simply goes on.
+void Interstitial(AdCallLocation location) {
+    if (IAdsManager* ads = IAdsManager::Instance()) ads->PlayInterstitialAd(location);
+}
 
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
@@ -115,7 +124,7 @@ Routine GameManager::LevelCompleteContinued() {
     }
     PlayOnce(AudioSource, MissionCompleteClip);
     SetActive(levelComplete, true);
-    // The interstitial at LevelComplete arrives with the ads manager.
+    Interstitial(AdCallLocation::LevelComplete);
     DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete");
     MetricaPath({LevelTag(), "Completed"});
     StartRoutine(DelayAnim());
@@ -251,7 +260,12 @@ void GameManager::SpawnLevelProgress() {
 void GameManager::ClaimRewardAdButton() {
     DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete:Claim");
     MetricaPath({LevelTag(), "Complete", "Claim"});
-    // The rewarded advert (and its HandleRewardResult callback) arrives with the ads manager.
+    IAdsManager* ads = IAdsManager::Instance();
+    if (!ads) return;
+    Ref<GameManager> self(this);
+    ads->PlayRewardedAd(AdCallLocation::LevelComplete, [self](bool userReward) {
+        if (self) self->HandleRewardResult(userReward);
+    });
 }
 
 void GameManager::HandleRewardResult(bool userReward) {
@@ -293,7 +307,7 @@ void GameManager::Retry() {
     scenes.LoadScene(scenes.GetActiveScene().name);
     DesignEvent("MainMenu:Play:" + LevelTag() + ":Fail:Retry");
     MetricaPath({LevelTag(), "Fail", "Retry"});
-    // The interstitial at Retry arrives with the ads manager.
+    Interstitial(AdCallLocation::Retry);
 }
 
 void GameManager::GoHome(std::string_view screenName) {
@@ -307,7 +321,8 @@ void GameManager::GoHome(std::string_view screenName) {
     else
         DesignEvent("MainMenu:Play:" + LevelTag() + ":" + screen + ":Home");
     MetricaPath({LevelTag(), WaveTag(), screen, "Home"});
-    // The interstitial at Home and hiding the medium rectangle arrive with the ads manager.
+    Interstitial(AdCallLocation::Home);
+    MirelowMonetization::AdsManagement::HideSettingsMrec();
 }
 
 void GameManager::GoToShop(std::string_view screenName) {
@@ -330,7 +345,7 @@ void GameManager::LeaveToShop(std::string_view screenName) {
     const std::string screen(screenName);
     DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":" + screen + ":Shop");
     MetricaPath({LevelTag(), WaveTag(), screen, "Home"});
-    // Hiding the medium rectangle arrives with the ads manager.
+    MirelowMonetization::AdsManagement::HideSettingsMrec();
     PayOwed(reward);
 }
 

@@ -13,6 +13,7 @@
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/MissionAnalytics.h"
+#include "game/monetization/api/IAdsManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
 
@@ -101,7 +102,14 @@ void GameManager::MedKitButtonOnOFF() {
 
 void GameManager::HealthRewardAdButton() {
     DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":Kit");
-    // The rewarded advert (and its HealthRewardResult callback) arrives with the ads manager.
+    using MirelowMonetization::AdsManagement::AdCallLocation;
+    using MirelowMonetization::AdsManagement::IAdsManager;
+    IAdsManager* ads = IAdsManager::Instance();
+    if (!ads) return;
+    Ref<GameManager> self(this);
+    ads->PlayRewardedAd(AdCallLocation::LevelComplete, [self](bool userReward) {
+        if (self) self->HealthRewardResult(userReward);
+    });
 }
 
 void GameManager::HealthRewardResult(bool userReward) {

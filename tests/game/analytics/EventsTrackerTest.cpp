@@ -51,8 +51,8 @@ TEST_F(Tracker, TheAdImpressionCatalogue) {
     PlayerPrefs::SetInt("Coins", 250);
     PlayerPrefs::SetInt("Level", 4);
     for (int i = 0; i < 2; ++i)
-        t.TrackAdImpressionStatus(AdsImpressionStatusType::Complete, AdType::Interstitial, AdCallLocation::LevelComplete,
-                                  0.01, AdSdkType::Admob, "Simple_Admob", "unit-i");
+        t.TrackAdImpressionStatus(AdsImpressionStatusType::Complete, AdType::Interstitial,
+                                  AdCallLocation::LevelComplete, 0.01, AdSdkType::Admob, "Simple_Admob", "unit-i");
     t.TrackAdImpressionStatus(AdsImpressionStatusType::Complete, AdType::Rewarded, AdCallLocation::Home, 0.02,
                               AdSdkType::Applovin, "AppLovin", "unit-r");
     telemetry().Clear();
@@ -141,7 +141,8 @@ TEST_F(Tracker, LevelProgressionWaitsForFirebaseLikeEveryOtherEvent) {
     LogCapture log;
     t.TrackLevelProgression(LevelProgressStatusType::Started, 1, 1, "City");
     EXPECT_TRUE(telemetry().FirebaseEvents().empty());
-    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"Event Tracker: Error: LogEvent: Firebase Not Initialized"});
+    EXPECT_EQ(log.Messages(LogLevel::Error),
+              std::vector<std::string>{"Event Tracker: Error: LogEvent: Firebase Not Initialized"});
     const auto& toasts = world.application().androidToasts;
     ASSERT_FALSE(toasts.empty());
     EXPECT_EQ(toasts.front(), "Event Tracker: Error: LogEvent: Firebase Not Initialized");
@@ -266,13 +267,26 @@ TEST_F(Tracker, CountersAreReadAtCreationAndWrittenOnPauseAndDestroy) {
     EXPECT_EQ(PlayerPrefs::GetInt("UserTransactionCountSoFar"), 9);
 }
 
+TEST_F(Tracker, TheInstallDateIsTheDevicesLocalDate) {
+    ServiceBackend backend;
+    backend.clockStartUnixMs = 1767236400000;  // 2026-01-01T03:00:00Z: still New Year's Eve at UTC-5
+    services().Configure(backend);
+    world.application().device.utcOffsetMinutes = -300;
+    Make(SDKType::GoogleAnalytics);
+    world.StepSeconds(1);
+    std::string installDate;
+    for (const auto& r : telemetry().Calls("FirebaseAnalytics", "SetUserProperty"))
+        if (r.args["name"] == "InstallDate") installDate = r.args["property"];
+    EXPECT_EQ(installDate, "12/31/2025 12:00:00 AM");
+}
+
 TEST_F(Tracker, StartUpSetsTheUserPropertiesOnceTheSdksAreUp) {
     world.CreateGameObject("GameAnalytics")->AddComponent<GameAnalyticsManager>();
     auto& t = Make(SDKType::GoogleAnalytics | SDKType::GameAnalytics, false);
     t.showLogsOnAndroidToast = true;
     world.StepSeconds(2);
     EXPECT_TRUE(ga::GameAnalytics::IsInitialized());  // the tracker started it through the manager
-    EXPECT_FALSE(t.sdksInitialized());  // Firebase is not up
+    EXPECT_FALSE(t.sdksInitialized());                // Firebase is not up
     EXPECT_TRUE(telemetry().Calls("FirebaseAnalytics", "SetUserProperty").empty());
     const auto& toasts = world.application().androidToasts;
     EXPECT_EQ(toasts.front(), "EventsTracker: Log: Firebase not Initialized, waiting for Initialization");
@@ -292,8 +306,9 @@ TEST_F(Tracker, StartUpSetsTheUserPropertiesOnceTheSdksAreUp) {
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(fields.back().args["customFields"],
               Json::parse(R"({"InstallDate":"1/1/2026 12:00:00 AM","Network":"undefined","Sessions":1})"));
-    EXPECT_NE(std::find(toasts.begin(), toasts.end(), "EventsTracker: SettingUserProperty(GoogleAnalytics): Sessions, 1"),
-              toasts.end());
+    EXPECT_NE(
+        std::find(toasts.begin(), toasts.end(), "EventsTracker: SettingUserProperty(GoogleAnalytics): Sessions, 1"),
+        toasts.end());
 
     // The next launch sends no install date.
     world.Destroy(&t.gameObject());

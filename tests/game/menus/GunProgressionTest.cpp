@@ -79,14 +79,14 @@ TEST_P(FillTest, FillsTowardTheNextGunAndCompletesTheLevelOrUnlocksIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, FillTest,
-    ::testing::Values(Fill{"AThird", 2, 5, 4, 1 / 3.f, "33%", false}, Fill{"TwoThirds", 2, 5, 5, 2 / 3.f, "67%", false},
-                      Fill{"Full", 2, 5, 6, 1, "100%", true},
-                      Fill{"EqualUnlockLevelsFillAtOnce", 3, 3, 3, 1, "100%", true},
-                      Fill{"PastTheGunIsHeldAtFull", 2, 5, 12, 1, "100%", true},
-                      Fill{"BeforeThePreviousIsHeldAtEmpty", 4, 8, 1, 0, "0%", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, FillTest,
+                         ::testing::Values(Fill{"AThird", 2, 5, 4, 1 / 3.f, "33%", false},
+                                           Fill{"TwoThirds", 2, 5, 5, 2 / 3.f, "67%", false},
+                                           Fill{"Full", 2, 5, 6, 1, "100%", true},
+                                           Fill{"EqualUnlockLevelsFillAtOnce", 3, 3, 3, 1, "100%", true},
+                                           Fill{"PastTheGunIsHeldAtFull", 2, 5, 12, 1, "100%", true},
+                                           Fill{"BeforeThePreviousIsHeldAtEmpty", 4, 8, 1, 0, "0%", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GunProgressionTest, WithEveryGunUnlockedThePanelIsSkipped) {
     BuildPanel({Gun("A", 0, true), Gun("B", 2, true)});

@@ -33,10 +33,12 @@ protected:
             panel->keyBoxTemplate = Prefab("Box", [](World& w) {
                 GameObject* root = w.CreateGameObjectWith<RectTransform>("Box");
                 auto* box = root->AddComponent<RewardBoxButton>();
-                box->boxClose = w.CreateGameObjectWith<RectTransform>("Closed", &root->transform())->AddComponent<Button>();
+                box->boxClose =
+                    w.CreateGameObjectWith<RectTransform>("Closed", &root->transform())->AddComponent<Button>();
                 box->boxOpen = w.CreateGameObject("Open", &root->transform());
                 box->boxOpen->SetActive(false);
-                box->txtReward = w.CreateGameObjectWith<RectTransform>("Amount", &root->transform())->AddComponent<Text>();
+                box->txtReward =
+                    w.CreateGameObjectWith<RectTransform>("Amount", &root->transform())->AddComponent<Text>();
                 return root;
             });
             GameObject* lockObject = Object("Lock");
@@ -96,7 +98,7 @@ TEST_F(KeyPanelTest, ClosingBeforeTheCoinsLandCreditsThemOnce) {
 
 TEST_F(KeyPanelTest, AdvertsGrantThreeKeysFirstThenOneAndAFailedOneNothing) {
     bool earn = true;
-    world.GetSystem<RewardedAds>().handler = [&](RewardedAds::Location, RewardedAds::Callback done) { done(earn); };
+    world.GetSystem<RewardedAds>().handler = [&](RewardedAds::Callback done) { done(earn); };
     BuildPanel();
     OpenPanel();
     panel->OnGetMoreKeysWithAdClick();

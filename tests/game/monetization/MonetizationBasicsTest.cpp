@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 #include "game/analytics/TrackingEnums.h"
 #include "game/monetization/AdSdkType.h"
@@ -48,8 +48,8 @@ TEST(AdsSettingTest, OverrideAllPrioritiesSetsEveryFormatsNetwork) {
     EXPECT_EQ(s.mrecAdSdkType, AdSdkType::Admob);
     s.useAdmobCollapsableBanner = true;
     s.OverrideAllPrioritiesTo(AdSdkType::Admob);
-    for (AdSdkType t : {s.bannerAdSdkType, s.mrecAdSdkType, s.interstitialAdPriority, s.rewardedAdPriority,
-                        s.appOpenSdkType})
+    for (AdSdkType t :
+         {s.bannerAdSdkType, s.mrecAdSdkType, s.interstitialAdPriority, s.rewardedAdPriority, s.appOpenSdkType})
         EXPECT_EQ(t, AdSdkType::Admob);
     EXPECT_TRUE(s.useAdmobCollapsableBanner);
 }
@@ -74,7 +74,8 @@ TEST(AdsSettingTest, BadFieldsNameFileAndPointerKeepDefaultsAndNeverEchoTheKey) 
     LogCapture log;
     const AdsSetting s = AdsSetting::FromJson(R"({
         "interstitialGap": 7.5, "appOpenGap": 12, "admobBannerPos": "Sideways", "bannerIds": ["a", 3],
-        "paidEventsSDKs": ["Adjust", "Firebase"], "testAds": "yes", "maxSDKKey": ")" + badKey + R"(",
+        "paidEventsSDKs": ["Adjust", "Firebase"], "testAds": "yes", "maxSDKKey": ")" +
+                                                  badKey + R"(",
         "unknownSwitch": true, "_comment": "ignored"})",
                                               "ads.json");
     EXPECT_EQ(s.interstitialGap, 5);  // kept its default
@@ -115,8 +116,9 @@ TEST(MW_ExtensionsTest, StringHelpers) {
     EXPECT_EQ(MW_Extensions::FirstLetterSmall(""), "");
 
     EXPECT_EQ(MW_Extensions::DictionaryToString({}), "{}");
-    EXPECT_EQ(MW_Extensions::DictionaryToString({{"a", 1}, {"b", std::string("x")}, {"c", 0.5}, {"d", true}, {"e", {}}}),
-              "{a : 1, b : x, c : 0.5, d : True, e :}");
+    EXPECT_EQ(
+        MW_Extensions::DictionaryToString({{"a", 1}, {"b", std::string("x")}, {"c", 0.5}, {"d", true}, {"e", {}}}),
+        "{a : 1, b : x, c : 0.5, d : True, e :}");
     // The trim also eats a comma and space that end the last value's own text.
     EXPECT_EQ(MW_Extensions::DictionaryToString({{"key", std::string("value, ")}}), "{key : value}");
     EXPECT_EQ(MW_Extensions::DictionaryToString({{"f", 2.5f}, {"s", "literal"}}), "{f : 2.5, s : literal}");
@@ -171,8 +173,10 @@ TEST_F(MW_ExtensionsWorld, ConsentCharactersGrantOnlyForOne) {
         const std::string flag = granted ? "1" : "0";
         const nlohmann::ordered_json expected = nlohmann::ordered_json::parse(
             R"([{"partnerName":"google_dma","key":"eea","value":"1"},
-                {"partnerName":"google_dma","key":"ad_personalization","value":")" + flag + R"("},
-                {"partnerName":"google_dma","key":"ad_user_data","value":")" + flag + R"("}])");
+                {"partnerName":"google_dma","key":"ad_personalization","value":")" +
+            flag + R"("},
+                {"partnerName":"google_dma","key":"ad_user_data","value":")" +
+            flag + R"("}])");
         EXPECT_EQ(sharing[0].args["granularOptions"], expected);
     }
 }
