@@ -29,6 +29,15 @@ int WavesOf(int level) {
     return static_cast<int>(content.chapters[0].levels[static_cast<size_t>(level)].waves.size());
 }
 
+// The level holds a key lock.
+bool HasLock(int level) {
+    LogCapture quiet;
+    const auto content = content::LoadContent(ContentPaths::At(FIELDLINE_CONTENT_DIR));
+    for (const auto& prop : content.chapters[0].levels[static_cast<size_t>(level)].props)
+        if (prop.kind == content::PropKind::Lock) return true;
+    return false;
+}
+
 class ContentLevelTest : public RunTest, public ::testing::WithParamInterface<int> {
 protected:
     void StartAt(int level) {
@@ -52,7 +61,13 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     ASSERT_NE(won, r.events.end());
     const int reward = won->data["reward"];
     EXPECT_GT(reward, 0);
-    // The spinner multiplies the reward once; a key lock's boxes add their coins.
+    // The autopilot stops the spinner once; it shoots a key lock it sees and opens a box with
+    // the key. The spinner multiplies the reward once; the boxes add their coins.
+    EXPECT_EQ(r.summary.afterLevel.spins, 1);
+    if (HasLock(level)) {
+        EXPECT_EQ(r.summary.afterLevel.keysGained, 1);
+        EXPECT_EQ(r.summary.afterLevel.boxesOpened, 1);
+    }
     int64_t coins = reward;
     if (const app::RunEvent* spin = Nth(r, "spin", 0)) coins = spin->data["reward"].get<int64_t>();
     coins += r.summary.afterLevel.boxCoins;
