@@ -21,7 +21,7 @@ namespace fl {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool value) {
+void SetChoiceActive(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
 }
 
@@ -98,7 +98,7 @@ void GunProgressionManager::OnEnable() {
         startingLevel = c - static_cast<float>(previousGun->levelToUnlockAt) - 1;
         maxLevel = static_cast<float>(currentGun->levelToUnlockAt - previousGun->levelToUnlockAt);
     }
-    for (auto& particle : particlesIndividual) SetActive(particle, false);
+    for (auto& particle : particlesIndividual) SetChoiceActive(particle, false);
     UpdateUI();
 }
 
@@ -107,7 +107,7 @@ void GunProgressionManager::UpdateUI() {
     const size_t index = static_cast<size_t>(selectedGunNumber);
     if (gunBg && index < gunSilhouetteImg.size()) gunBg->sprite = gunSilhouetteImg[index];
     if (gunFill && index < gunFillImg.size()) gunFill->sprite = gunFillImg[index];
-    for (auto* choice : {&rewardedBtn, &shopBtn, &lostItBtn, &claimSniper}) SetActive(*choice, false);
+    for (auto* choice : {&rewardedBtn, &shopBtn, &lostItBtn, &claimSniper}) SetChoiceActive(*choice, false);
     if (percentageText) percentageText->gameObject().SetActive(false);
     StartRoutine(AnimateFill(TargetFill()));
 }
@@ -127,16 +127,16 @@ Routine GunProgressionManager::AnimateFill(float targetFill) {
     co_await WaitForSeconds{0.15f};
     if (percentageText) percentageText->text = Percent(targetFill);
     if (targetFill < 1) {
-        for (auto* choice : {&rewardedBtn, &shopBtn, &lostItBtn, &claimSniper}) SetActive(*choice, false);
-        SetActive(particleEffects, false);
+        for (auto* choice : {&rewardedBtn, &shopBtn, &lostItBtn, &claimSniper}) SetChoiceActive(*choice, false);
+        SetChoiceActive(particleEffects, false);
         if (GameManager::Instance) GameManager::Instance->LevelComplete();
         co_return;
     }
     PlayOnDirector(progressionCompleteClip);
-    SetActive(particleEffects, true);
+    SetChoiceActive(particleEffects, true);
     for (auto& particle : particlesIndividual) {
         co_await WaitForSeconds{0.25f};
-        SetActive(particle, true);
+        SetChoiceActive(particle, true);
     }
     currentGun->isUnlocked = true;
     unlockedGun_ = currentGun;
@@ -144,22 +144,22 @@ Routine GunProgressionManager::AnimateFill(float targetFill) {
     if (currentGun->gunName == kSpecialRifle) {
         currentGun->isBought = true;
         Equip(currentGun);
-        SetActive(rewardedBtn, false);
-        SetActive(shopBtn, false);
-        SetActive(lostItBtn, false);
+        SetChoiceActive(rewardedBtn, false);
+        SetChoiceActive(shopBtn, false);
+        SetChoiceActive(lostItBtn, false);
         co_await WaitForSeconds{1};
-        SetActive(claimSniper, true);
-        SetActive(particleEffects, false);
+        SetChoiceActive(claimSniper, true);
+        SetChoiceActive(particleEffects, false);
         co_return;
     }
     Save(*currentGun);
-    SetActive(claimSniper, false);
-    SetActive(rewardedBtn, true);
+    SetChoiceActive(claimSniper, false);
+    SetChoiceActive(rewardedBtn, true);
     co_await WaitForSeconds{2};
-    SetActive(shopBtn, true);
+    SetChoiceActive(shopBtn, true);
     co_await WaitForSeconds{1};
-    SetActive(lostItBtn, true);
-    SetActive(particleEffects, false);
+    SetChoiceActive(lostItBtn, true);
+    SetChoiceActive(particleEffects, false);
 }
 
 void GunProgressionManager::Save(GunData& gun) {

@@ -20,7 +20,7 @@ namespace fl {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool value) {
+void SetPartActive(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
 }
 
@@ -76,19 +76,19 @@ int KeyManager::FirstClosedBox() const {
 }
 
 void KeyManager::ShowKeyIcons(int count) {
-    for (auto& key : keys) SetActive(key, false);
+    for (auto& key : keys) SetPartActive(key, false);
     const int shown = std::clamp(count, 0, static_cast<int>(keys.size()));
-    for (int i = 0; i < shown; ++i) SetActive(keys[i], true);
+    for (int i = 0; i < shown; ++i) SetPartActive(keys[i], true);
 }
 
 void KeyManager::ShowBottomBars() {
     const bool held = KeysHeld() >= 1;
-    SetActive(keysObj, held);
-    SetActive(bottomObj, !held);
+    SetPartActive(keysObj, held);
+    SetPartActive(bottomObj, !held);
     if (totalRewardBoxes <= 0) {
-        SetActive(keysObj, false);
-        SetActive(bottomObj, false);
-        SetActive(btnContinue, true);
+        SetPartActive(keysObj, false);
+        SetPartActive(bottomObj, false);
+        SetPartActive(btnContinue, true);
     }
 }
 
@@ -110,17 +110,17 @@ void KeyManager::OpenBox(int index) {
                                        {std::string(GlobalValue::TotalKeysRewardCollectedString), collected}};
     RewardLedger::Commit(sniper ? 0 : reward, 0, std::move(write));
 
-    if (maxCounter >= 0 && maxCounter < static_cast<int>(keys.size())) SetActive(keys[maxCounter], false);
+    if (maxCounter >= 0 && maxCounter < static_cast<int>(keys.size())) SetPartActive(keys[maxCounter], false);
     if (box->boxClose) box->boxClose->gameObject().SetActive(false);
     if (auto* source = gameObject().GetComponent<AudioSource>()) source->Play();
-    SetActive(box->boxOpen, true);
+    SetPartActive(box->boxOpen, true);
     if (box->txtReward) box->txtReward->text = std::to_string(reward);
     ShowBottomBars();
     if (sniper) {
-        SetActive(box->rewardObject, false);
+        SetPartActive(box->rewardObject, false);
         if (box->rewardIcon) box->rewardIcon->sprite = sniperIcon;
     } else {
-        SetActive(box->rewardObject, true);
+        SetPartActive(box->rewardObject, true);
         if (box->rewardIcon) box->rewardIcon->sprite = coinIcon;
         box->StartCoinsAnim(reward, coinPos.get());
     }

@@ -10,6 +10,17 @@
 
 namespace fl {
 
+namespace {
+
+// The coins' sounds are heard where the player is: at the camera.
+void PlayAtCamera(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip) return;
+    Camera* camera = Camera::main();
+    AudioSource::PlayClipAtPoint(clip, camera ? camera->transform().position() : Vector3::zero);
+}
+
+}  // namespace
+
 void RewardBoxButton::OnEnable() {
     if (!coinParent) return;
     Transform& parent = coinParent->transform();
@@ -42,20 +53,13 @@ Routine RewardBoxButton::CoinsRoutine(Ref<RectTransform> coinPos) {
         Transform& parent = coinParent->transform();
         const Vector3 target = coinPos->position();
         const int coins = std::min(_counter, parent.childCount());
-        auto atCamera = [](const std::shared_ptr<AudioClip>& clip) {
-            if (!clip) return;
-            Camera* camera = Camera::main();
-            AudioSource::PlayClipAtPoint(clip, camera ? camera->transform().position() : Vector3::zero);
-        };
         for (int k = 0; k < coins; ++k) {
             Transform& coin = *parent.GetChild(k);
             const float d = 0.1f * static_cast<float>(k);
             const auto init = coinsInitSound, hit = coinsHitSound;
-            Tween::Scale(coin, 1.f, 0.3f).SetDelay(d).SetEase(Ease::OutBack).OnComplete([atCamera, init] {
-                atCamera(init);
-            });
-            Tween::Move(coin, target, 1.f).SetDelay(d + 0.5f).SetEase(Ease::InBack).OnComplete([atCamera, hit] {
-                atCamera(hit);
+            Tween::Scale(coin, 1.f, 0.3f).SetDelay(d).SetEase(Ease::OutBack).OnComplete([init] { PlayAtCamera(init); });
+            Tween::Move(coin, target, 1.f).SetDelay(d + 0.5f).SetEase(Ease::InBack).OnComplete([hit] {
+                PlayAtCamera(hit);
             });
             Tween::Rotate(coin, Quaternion::identity, 0.5f).SetDelay(d + 0.5f).SetEase(Ease::Flash);
             Tween::Scale(coin, 0.f, 0.3f).SetDelay(d + 1.8f).SetEase(Ease::OutBack);

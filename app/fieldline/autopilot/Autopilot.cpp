@@ -509,8 +509,7 @@ void Autopilot::Lift(bool green) {
     stats_.shots += 1;
     if (green) stats_.greenShots += 1;
     // Whether it hit shows on the enemy's health bar a moment later.
-    check_ = ShotCheck{target_, -1, Now(), Convergence(), true};
-    check_.lock = lock_;
+    check_ = ShotCheck{target_, -1, Now(), Convergence(), true, lock_};
     if (lock_) lockTries_ += 1;
     if (EnemyAI* enemy = target_.get())
         if (EnemyHealth* bar = enemy->health.get()) check_.health = bar->health;

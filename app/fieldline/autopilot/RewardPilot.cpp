@@ -75,15 +75,17 @@ RewardPilot::Decision RewardPilot::KeyPanel(KeyManager& keys) {
 }
 
 RewardPilot::Decision RewardPilot::Progression() {
-    GameManager* gm = GameManager::Instance.get();
     GunProgressionManager* panel = ShownComponent<GunProgressionManager>(world_);
     if (!panel) return {};
     if (Shown(panel->claimSniper.get())) return Tap(panel->claimSniper.get());
     RewardedAds* ads = RewardedAds::Current();
-    const bool watch = policy_.watchRewarded && ads && ads->Available();
-    if (watch && Shown(panel->rewardedBtn.get())) return Tap(panel->rewardedBtn.get());
+    // One advert per panel: one that is not earned leaves the choices, and it carries on.
+    const bool watch = policy_.watchRewarded && ads && ads->Available() && askedForGun_.get() != panel;
+    if (watch && Shown(panel->rewardedBtn.get())) {
+        askedForGun_ = panel;
+        return Tap(panel->rewardedBtn.get());
+    }
     if (!watch && Shown(panel->lostItBtn.get())) return Tap(panel->lostItBtn.get());
-    (void)gm;
     return Hold();  // filling, or the choices are still coming
 }
 

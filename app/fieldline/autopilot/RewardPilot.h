@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 
 namespace fl {
+class GunProgressionManager;
 class KeyManager;
 class World;
 }  // namespace fl
@@ -42,7 +43,8 @@ private:
 
     World& world_;
     RewardPilotPolicy policy_;
-    Ref<KeyManager> askedForKeys_;  // the panel it already asked an advert of
+    Ref<KeyManager> askedForKeys_;  // the panels it already asked an advert of
+    Ref<GunProgressionManager> askedForGun_;
 };
 
 }  // namespace fl::app
