@@ -75,7 +75,8 @@ private:
 
 }  // namespace services_detail
 
-ServicesSystem::ServicesSystem(World& world) : world_(world), sdk_(std::make_unique<services_detail::SdkState>(*this)) {
+ServicesSystem::ServicesSystem(World& world)
+    : world_(world), sdk_(std::make_unique<services_detail::SdkState>(*this)) {
     // The built-in backend, leaving the application's reachability as it was: a test that set
     // it before the first service call keeps it.
     if (backend_.appMetrica.present) sdk_->appMetrica = std::make_unique<appmetrica::AppMetrica>(*this);
@@ -140,9 +141,9 @@ void ServicesSystem::OnInput(World&) {
         if (!outageDown_ || *outageDown_ != down) {
             // Only the moments the network changes: a test may still set reachability itself.
             if (outageDown_ || down) {
-                world_.application().internetReachability = down || !backend_.internetReachable
-                                                                ? NetworkReachability::NotReachable
-                                                                : NetworkReachability::ReachableViaLocalAreaNetwork;
+                world_.application().internetReachability =
+                    down || !backend_.internetReachable ? NetworkReachability::NotReachable
+                                                        : NetworkReachability::ReachableViaLocalAreaNetwork;
                 Record("Network", down ? "Down" : "Up", nlohmann::ordered_json::object());
             }
             outageDown_ = down;

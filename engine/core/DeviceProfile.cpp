@@ -48,8 +48,7 @@ void Read(const nlohmann::json& j, const char* key, T& out, const std::string& f
     try {
         out = j.at(key).get<T>();
     } catch (const std::exception&) {
-        Log::Error("device profile " + file + ": /" + key + " has the wrong type; keeping " + key +
-                   " of the mid phone");
+        Log::Error("device profile " + file + ": /" + key + " has the wrong type; keeping " + key + " of the mid phone");
         ok = false;
     }
 }
@@ -121,14 +120,15 @@ std::string OutOfRange(const char* field, T value, T low, T high) {
 std::string DeviceProfile::RangeProblem() const {
     // Ranges of phones and tablets that could run the game, with room to spare; outside them
     // levels stop being winnable (a 1x1 screen) or arithmetic on them overflows.
-    for (std::string p :
-         {OutOfRange("screenWidth", screenWidth, 160, 16384), OutOfRange("screenHeight", screenHeight, 160, 16384),
-          OutOfRange("dpi", dpi, 50.f, 2000.f), OutOfRange("refreshRateNumerator", refreshRateNumerator, 1, 100000),
-          OutOfRange("refreshRateDenominator", refreshRateDenominator, 1, 1000),
-          OutOfRange("systemMemoryMB", systemMemoryMB, 256, 1 << 20),
-          OutOfRange("graphicsMemoryMB", graphicsMemoryMB, 32, 1 << 20),
-          OutOfRange("processorCount", processorCount, 1, 256),
-          OutOfRange("utcOffsetMinutes", utcOffsetMinutes, -720, 840)})
+    for (std::string p : {OutOfRange("screenWidth", screenWidth, 160, 16384),
+                          OutOfRange("screenHeight", screenHeight, 160, 16384),
+                          OutOfRange("dpi", dpi, 50.f, 2000.f),
+                          OutOfRange("refreshRateNumerator", refreshRateNumerator, 1, 100000),
+                          OutOfRange("refreshRateDenominator", refreshRateDenominator, 1, 1000),
+                          OutOfRange("systemMemoryMB", systemMemoryMB, 256, 1 << 20),
+                          OutOfRange("graphicsMemoryMB", graphicsMemoryMB, 32, 1 << 20),
+                          OutOfRange("processorCount", processorCount, 1, 256),
+                          OutOfRange("utcOffsetMinutes", utcOffsetMinutes, -720, 840)})
         if (!p.empty()) return p;
     const double rate = static_cast<double>(refreshRateNumerator) / refreshRateDenominator;
     if (rate < 10 || rate > 500) return "refresh rate " + std::to_string(rate) + " Hz is outside 10..500";
@@ -198,8 +198,7 @@ std::optional<DeviceProfile> DeviceProfile::Load(std::string_view choice, std::s
     p.safeArea = Rect{0, 0, static_cast<float>(p.screenWidth), static_cast<float>(p.screenHeight)};
     if (j->contains("safeArea")) {
         const auto& s = j->at("safeArea");
-        if (!(s.is_array() && s.size() == 4 &&
-              std::all_of(s.begin(), s.end(), [](auto& v) { return v.is_number(); }))) {
+        if (!(s.is_array() && s.size() == 4 && std::all_of(s.begin(), s.end(), [](auto& v) { return v.is_number(); }))) {
             error = "device profile " + file + ": /safeArea must be [x, y, width, height]";
             return std::nullopt;
         }

@@ -92,8 +92,7 @@ void EventsTracker::Awake() {
 
 void EventsTracker::Start() {
     if (!isInstance_) return;
-    if (LogOnGameAnalytics() && GameAnalyticsManager::Instance)
-        GameAnalyticsManager::Instance->InitializeGameAnalytics();
+    if (LogOnGameAnalytics() && GameAnalyticsManager::Instance) GameAnalyticsManager::Instance->InitializeGameAnalytics();
     StartRoutine(AdsInitializationRoutine());
 }
 
@@ -238,10 +237,8 @@ void EventsTracker::TrackAdImpressionStatus(AdsImpressionStatusType status, AdTy
                                             double revenue, AdsManagement::AdSdkType adSdkType,
                                             std::string_view network, std::string_view adUnitId) {
     if (status == AdsImpressionStatusType::Complete) {
-        if (adUnitId.empty())
-            DebugLogError("Can't Log Ad Shown event as Ad unit is null ");
-        else
-            AdShown(adType, location, adUnitId, network);
+        if (adUnitId.empty()) DebugLogError("Can't Log Ad Shown event as Ad unit is null ");
+        else AdShown(adType, location, adUnitId, network);
     }
     TrackEvent("adImpression" + Upper(status), BoxedMap{
                                                    {"level", UserLevel()},
@@ -308,9 +305,8 @@ void EventsTracker::TrackLevelProgression(LevelProgressStatusType status, int st
         if (!FirebaseManager::hasInitialized()) {
             DebugLogError("LogEvent: Firebase Not Initialized");
         } else {
-            Output(
-                "EventsTracker: EventLogged(" + EnumName(SDKType::GoogleAnalytics) + "):levelProgression" + properties,
-                false);
+            Output("EventsTracker: EventLogged(" + EnumName(SDKType::GoogleAnalytics) + "):levelProgression" + properties,
+                   false);
             std::vector<firebase::Parameter> converted;
             for (const auto& [name, value] : map) converted.push_back(ToParameter(name, value));
             firebase::FirebaseAnalytics::LogEvent("levelProgression", converted);
@@ -458,9 +454,7 @@ void EventsTracker::InAppPurchased(const StoreProduct& product) {
 
 // ---- debug output ----
 
-void EventsTracker::DebugLog(std::string_view message) const {
-    Output("EventsTracker: Log: " + std::string(message), false);
-}
+void EventsTracker::DebugLog(std::string_view message) const { Output("EventsTracker: Log: " + std::string(message), false); }
 
 void EventsTracker::DebugLogError(std::string_view error) const {
     Output("Event Tracker: Error: " + std::string(error), true);
@@ -468,10 +462,8 @@ void EventsTracker::DebugLogError(std::string_view error) const {
 
 void EventsTracker::Output(const std::string& text, bool isError) const {
     if (MW_Extensions::InEditor && showLogsOnEditor) {
-        if (isError)
-            Debugger::GameLog::LogError(text);
-        else
-            Debugger::GameLog::Log(text);
+        if (isError) Debugger::GameLog::LogError(text);
+        else Debugger::GameLog::Log(text);
     }
     if (showLogsOnAndroidToast) MW_Extensions::ShowAndroidToast(text);
     if (isError && showLogsOnDevice) Debugger::GameLog::LogError(text);

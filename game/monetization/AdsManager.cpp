@@ -82,8 +82,8 @@ void AdsManager::Awake() {
 
 void AdsManager::CopyTrackingSettings() {
     if (!eventsTracker) return;
-    eventsTracker->SetSettings(adsSettings->eventsSdkType, adsSettings->showLogsOnEditor,
-                               adsSettings->showLogsOnDevice, adsSettings->showLogsOnAndroidToast);
+    eventsTracker->SetSettings(adsSettings->eventsSdkType, adsSettings->showLogsOnEditor, adsSettings->showLogsOnDevice,
+                               adsSettings->showLogsOnAndroidToast);
     eventsTracker->SetPrefs(adsSettings->userCashPref, adsSettings->soundSettingsPref, adsSettings->musicSettingPref,
                             adsSettings->hapticSettingPref, adsSettings->userLevPref);
 }
@@ -495,9 +495,10 @@ void AdsManager::ShowMrec(AdCallLocation adCallLocation) {
     if (!network) return;
     // The banner steps aside (and comes back with HideMrec): whichever network serves the
     // medium rectangle, the two never share the screen.
-    const bool banner = bannerIsVisible;
-    HideBanner();
-    bannerIsVisible = banner;
+    if (bannerIsVisible) {
+        HideBanner();
+        bannerIsVisible = true;
+    }
     network->ShowMrec();
 }
 

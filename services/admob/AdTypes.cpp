@@ -76,7 +76,8 @@ void Raise(ServicesSystem& services, std::function<void()> raise) {
 
 std::shared_ptr<ResponseInfo> NewResponse(ServicesSystem& services) {
     const uint64_t n = ++services.sdk().admob.responses;
-    return std::make_shared<ResponseInfo>("fl-admob-" + std::to_string(n), "com.google.ads.mediation.admob.AdMobAdapter");
+    return std::make_shared<ResponseInfo>("fl-admob-" + std::to_string(n),
+                                          "com.google.ads.mediation.admob.AdMobAdapter");
 }
 
 std::shared_ptr<LoadAdError> LoadOutcome(ServicesSystem& services, AdFormat format) {
@@ -99,7 +100,8 @@ AdValue PaidValue(const AdFormatBackend& backend) {
 }
 
 nlohmann::ordered_json ValueJson(const AdValue& value) {
-    return {{"valueMicros", value.Value}, {"currencyCode", value.CurrencyCode}, {"precision", ToString(value.Precision)}};
+    return {
+        {"valueMicros", value.Value}, {"currencyCode", value.CurrencyCode}, {"precision", ToString(value.Precision)}};
 }
 
 }  // namespace detail

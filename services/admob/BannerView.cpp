@@ -17,9 +17,7 @@ namespace {
 constexpr int kImpressionAfterMs = 1000;  // on screen this long before it counts
 constexpr int kRefreshMs = 60'000;        // the SDK's default banner refresh
 
-Json Base(const ViewAd& v) {
-    return Json{{"adUnitId", v.unitId}, {"format", DisplayName(v.format)}};
-}
+Json Base(const ViewAd& v) { return Json{{"adUnitId", v.unitId}, {"format", DisplayName(v.format)}}; }
 
 // A medium rectangle is a near-square view; banners are wide strips.
 AdFormat FormatOf(const AdSize& size) {

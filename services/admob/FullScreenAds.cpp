@@ -21,7 +21,9 @@ std::string_view ClassName(AdFormat format) {
     }
 }
 
-std::string Call(AdFormat format, std::string_view what) { return std::string(ClassName(format)) + "." + std::string(what); }
+std::string Call(AdFormat format, std::string_view what) {
+    return std::string(ClassName(format)) + "." + std::string(what);
+}
 
 Json Base(const FullScreenAd& ad) { return Json{{"adUnitId", ad.unitId}, {"format", DisplayName(ad.format)}}; }
 
@@ -36,8 +38,9 @@ void LoadFormat(AdFormat format, const std::string& adUnitId,
     detail::Record(*services, Call(format, "Load"), Json{{"adUnitId", adUnitId}, {"format", DisplayName(format)}},
                    adUnitId.empty() ? "the ad unit id is empty" : "");
     std::shared_ptr<LoadAdError> error =
-        adUnitId.empty() ? std::make_shared<LoadAdError>(1, "com.google.android.gms.ads", "Invalid request: no ad unit id.")
-                         : detail::LoadOutcome(*services, format);
+        adUnitId.empty()
+            ? std::make_shared<LoadAdError>(1, "com.google.android.gms.ads", "Invalid request: no ad unit id.")
+            : detail::LoadOutcome(*services, format);
     const int latency = services->sdk().ads.Backend(services_detail::AdNetwork::AdMob, format).loadMs;
     services->Schedule(latency, [services, format, adUnitId, error, callback = std::move(callback)] {
         std::shared_ptr<Ad> ad;

@@ -29,9 +29,9 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> init
             status.Description = online ? "Ready" : "Network is unavailable; the SDK starts without its adapters";
             status.Latency = latency;
             services->sdk().admob.initialized = true;
-            detail::Record(*services, "MobileAds.OnInitializationComplete",
-                           Json{{"adapters", Json{{"com.google.android.gms.ads.MobileAds",
-                                                   online ? "Ready" : "NotReady"}}}});
+            detail::Record(
+                *services, "MobileAds.OnInitializationComplete",
+                Json{{"adapters", Json{{"com.google.android.gms.ads.MobileAds", online ? "Ready" : "NotReady"}}}});
             if (action) {
                 InitializationStatus init({{"com.google.android.gms.ads.MobileAds", status}});
                 GuardedCall("MobileAds.Initialize completion", [&] { action(init); });

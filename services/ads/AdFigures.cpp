@@ -28,6 +28,11 @@ std::string Money(const std::map<std::string, double>& byCurrency) {
 
 }  // namespace
 
+bool AdFigures::IsAdService(std::string_view service) {
+    return service == "GoogleMobileAds" || service == "UserMessagingPlatform" || service == "AppLovinMAX" ||
+           service == "AdViewer" || service == "Network";
+}
+
 AdFigures AdFigures::From(const TelemetryRecorder& telemetry) {
     static const std::set<std::string> admobLoads = {"BannerView.LoadAd", "BannerView.Refresh", "InterstitialAd.Load",
                                                      "RewardedAd.Load", "AppOpenAd.Load"};

@@ -31,6 +31,8 @@ struct AdFigures {
     std::map<std::string, std::map<std::string, double>> serviceRevenue;
 
     static AdFigures From(const TelemetryRecorder& telemetry);
+    // The telemetry services of the ad stand-ins (networks, consent, the viewer, outages).
+    static bool IsAdService(std::string_view service);
     bool Empty() const { return counts.empty() && networkRevenue.empty() && serviceRevenue.empty(); }
     nlohmann::ordered_json ToJson() const;
     // The run summary's rows: (label, value), labels of detail rows start with two spaces.

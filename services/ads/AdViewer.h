@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "services/ads/AdBackend.h"
+
 namespace fl {
 
 class ServicesSystem;
@@ -34,6 +36,8 @@ public:
     bool Close(bool watchedToEnd);
     void SetPolicy(Policy policy);
     Policy GetPolicy() const;
+    // How the backend's person treats full-screen ads (what Policy::Backend does).
+    const AdUserBackend& BackendBehaviour() const;
 
     explicit AdViewer(ServicesSystem& services) : services_(&services) {}
 

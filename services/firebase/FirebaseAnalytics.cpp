@@ -34,8 +34,7 @@ std::string NameProblem(std::string_view name, size_t maxLength) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
             return "the name has characters other than letters, digits and '_'";
     for (std::string_view prefix : {"firebase_", "google_", "ga_"})
-        if (name.substr(0, prefix.size()) == prefix)
-            return "the name starts with the reserved prefix " + std::string(prefix);
+        if (name.substr(0, prefix.size()) == prefix) return "the name starts with the reserved prefix " + std::string(prefix);
     return {};
 }
 

@@ -24,8 +24,8 @@ public:
 
     // Any whole number becomes a long parameter (bool is refused, as in C#).
     template <std::integral I>
-    requires(!std::same_as<I, bool>) Parameter(std::string_view name, I value)
-        : name_(name), value_(static_cast<int64_t>(value)) {}
+        requires(!std::same_as<I, bool>)
+    Parameter(std::string_view name, I value) : name_(name), value_(static_cast<int64_t>(value)) {}
     Parameter(std::string_view name, double value) : name_(name), value_(value) {}
     Parameter(std::string_view name, std::string_view value) : name_(name), value_(std::string(value)) {}
     Parameter(std::string_view name, const std::string& value) : name_(name), value_(value) {}
@@ -51,9 +51,8 @@ public:
     static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, std::string_view parameterName, int64_t parameterValue);
     template <std::integral I>
-    requires(!std::same_as<I, bool> && !std::same_as<I, int64_t>) static void LogEvent(std::string_view name,
-                                                                                       std::string_view parameterName,
-                                                                                       I parameterValue) {
+        requires(!std::same_as<I, bool> && !std::same_as<I, int64_t>)
+    static void LogEvent(std::string_view name, std::string_view parameterName, I parameterValue) {
         LogEvent(name, parameterName, static_cast<int64_t>(parameterValue));
     }
     static void LogEvent(std::string_view name, std::string_view parameterName, double parameterValue);

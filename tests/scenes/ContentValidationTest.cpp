@@ -256,6 +256,24 @@ TEST(ContentValidation, ReadsTheServicesBackend) {
     }
 }
 
+TEST(ContentValidation, ReadsTheBackendScenariosAndWarnsOnThePlaceholderMaxKey) {
+    ContentCopy copy;
+    copy.WriteText("backend/scenarios/broken.json", R"({"ads": {"admob": {"all": {"fill": 2}}}})");
+    LogCapture log;
+    const std::vector<ContentProblem> problems = ValidateContent(copy.paths());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, "backend/scenarios/broken.json");
+    EXPECT_EQ(problems[0].pointer, "/ads/admob/all/fill");
+
+    const auto warnings = ContentWarnings(copy.paths());
+    ASSERT_EQ(warnings.size(), 1u) << "the shipped key is the placeholder";
+    EXPECT_EQ(warnings[0].pointer, "/maxSDKKey");
+    const std::string placeholder = copy.Read("settings/ads_settings.json")["maxSDKKey"];
+    EXPECT_EQ(warnings[0].ToString().find(placeholder), std::string::npos) << "the key is never shown";
+    copy.Edit("settings/ads_settings.json", [](json& d) { d["maxSDKKey"] = std::string(86, 'k'); });
+    EXPECT_TRUE(ContentWarnings(copy.paths()).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, ContentFault, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 

@@ -159,6 +159,7 @@ TEST_F(AdMobTest, RewardedAdsFollowThePersonsBehaviour) {
 
 TEST_F(AdMobTest, AManualViewerHoldsTheAdUntilItClosesIt) {
     AdViewer& viewer = *AdViewer::Current();
+    EXPECT_EQ(viewer.BackendBehaviour().rewardedSeconds, 3);
     viewer.SetPolicy(AdViewer::Policy::Manual);
     auto first = LoadAd<RewardedAd>();
     auto second = LoadAd<RewardedAd>();

@@ -204,19 +204,11 @@ TEST_F(FirebaseTest, ReadingAValueAsTheWrongTypeThrowsFormatException) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"true", true, std::nullopt},
-        {"YES", true, std::nullopt},
-        {"off", false, std::nullopt},
-        {"1", true, 1.0},
-        {"0", false, 0.0},
-        {"", false, std::nullopt},
-        {" 12.9 ", std::nullopt, 12.9},
-        {"-3e2", std::nullopt, -300},
-        {"1e400", std::nullopt, inf},
-        {"abc", std::nullopt, std::nullopt},
-        {"12,5", std::nullopt, std::nullopt},
-        {"inf", std::nullopt, std::nullopt},
-        {"0x10", std::nullopt, std::nullopt},
+        {"true", true, std::nullopt},   {"YES", true, std::nullopt}, {"off", false, std::nullopt},
+        {"1", true, 1.0},               {"0", false, 0.0},           {"", false, std::nullopt},
+        {" 12.9 ", std::nullopt, 12.9}, {"-3e2", std::nullopt, -300}, {"1e400", std::nullopt, inf},
+        {"abc", std::nullopt, std::nullopt}, {"12,5", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt}, {"0x10", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("text '") + c.text + "'");
@@ -262,8 +254,7 @@ TEST_F(FirebaseTest, TheRemoteConfigChainRunsAsTheGameDrivesIt) {
                     ->SetDefaultsAsync({{"ShowBannerAdAfter", 5.0}})
                     .ContinueWithOnMainThread([&](Task<>) {
                         auto* rc = FirebaseRemoteConfig::DefaultInstance();
-                        mark("read " +
-                             std::to_string(static_cast<int>(rc->GetValue("ShowInterstitialAdAfter").DoubleValue())) +
+                        mark("read " + std::to_string(static_cast<int>(rc->GetValue("ShowInterstitialAdAfter").DoubleValue())) +
                              " " + std::to_string(static_cast<int>(rc->GetValue("ShowBannerAdAfter").DoubleValue())));
                         rc->GetValue("Text").DoubleValue();  // throws: the rest of this continuation is skipped
                         mark("unreachable");
@@ -275,8 +266,7 @@ TEST_F(FirebaseTest, TheRemoteConfigChainRunsAsTheGameDrivesIt) {
     const std::vector<std::pair<std::string, int64_t>> expected = {
         {"dependencies Available", 6}, {"fetched Success", 21}, {"activated", 24}, {"read 12 5", 27}};
     EXPECT_EQ(steps, expected);
-    EXPECT_TRUE(
-        log.Contains("exception in a Firebase continuation: The input string 'abc' was not in a correct format."));
+    EXPECT_TRUE(log.Contains("exception in a Firebase continuation: The input string 'abc' was not in a correct format."));
 }
 
 }  // namespace

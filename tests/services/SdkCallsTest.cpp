@@ -64,9 +64,8 @@ TEST_F(SdkCallsTest, AppMetricaInstanceFollowsTheBackendAndEventsCarryTheirJson)
     EXPECT_TRUE(events[1].args.contains("jsonError")) << "broken JSON text is visible";
     const auto revenue = telemetry().Calls("AppMetrica", "ReportAdRevenue");
     ASSERT_EQ(revenue.size(), 1u);
-    EXPECT_EQ(
-        revenue[0].args.dump(),
-        R"({"adRevenue":0.0025,"currency":"USD","adType":"Other","adNetwork":"Admob_Native","adUnitId":"unit-1"})");
+    EXPECT_EQ(revenue[0].args.dump(),
+              R"({"adRevenue":0.0025,"currency":"USD","adType":"Other","adNetwork":"Admob_Native","adUnitId":"unit-1"})");
 }
 
 TEST_F(SdkCallsTest, AppMetricaDropsReportsUntilActivatedWithAKey) {

@@ -42,7 +42,7 @@ TEST_F(TaskTest, ContinuationRunsOnTheMainThreadInTheFrameTheLatencyEnds) {
 }
 
 TEST_F(TaskTest, LatencyIsRealTimeSoTimeScaleDoesNotStretchIt) {
-    Use(QuickBackend());          // 100 ms
+    Use(QuickBackend());  // 100 ms
     world->time().timeScale = 0;  // paused game
     const int64_t start = world->frame();
     int64_t ran = -1;
@@ -95,8 +95,7 @@ TEST_F(TaskTest, ABrokenContractInAContinuationFailsTheStepOnEitherThread) {
     FirebaseApp::CheckAndFixDependenciesAsync().ContinueWithOnMainThread(
         [pending](Task<DependencyStatus>) { (void)pending.Result(); });
     EXPECT_THROW(StepUntil([] { return false; }, 60), ContractViolation);
-    FirebaseApp::CheckAndFixDependenciesAsync().ContinueWith(
-        [pending](Task<DependencyStatus>) { (void)pending.Result(); });
+    FirebaseApp::CheckAndFixDependenciesAsync().ContinueWith([pending](Task<DependencyStatus>) { (void)pending.Result(); });
     EXPECT_THROW(StepUntil([] { return false; }, 60), ContractViolation);
 }
 
@@ -119,8 +118,7 @@ TEST_F(TaskTest, UnderTheReleasePolicyABrokenContractInAContinuationIsCountedAnd
     EXPECT_EQ(violations, 2);
     EXPECT_TRUE(log.Contains("contract violation in a Firebase continuation: read Result inside"));
     EXPECT_TRUE(log.Contains("contract violation in a Firebase background continuation: read Result inside"));
-    EXPECT_TRUE(telemetry().Calls("Crashlytics", "UncaughtException").empty())
-        << "a programmer error, not a crash of the game";
+    EXPECT_TRUE(telemetry().Calls("Crashlytics", "UncaughtException").empty()) << "a programmer error, not a crash of the game";
 }
 
 TEST_F(TaskTest, ResultRethrowsAFaultAndACompletionSourceCompletesOnce) {

@@ -33,9 +33,8 @@ TEST_F(TelemetryTest, RecordsAreWrittenAsJsonLinesWithFrameAndRealTime) {
     const auto lines = ReadLines(path);  // read while the run goes on: flushed per line
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["call"], "Initialize");
-    EXPECT_EQ(
-        lines[1].dump(),
-        R"({"args":{"eventName":"MainMenu:Play"},"call":"NewDesignEvent","frame":30,"service":"GameAnalytics","t":0.5})");
+    EXPECT_EQ(lines[1].dump(),
+              R"({"args":{"eventName":"MainMenu:Play"},"call":"NewDesignEvent","frame":30,"service":"GameAnalytics","t":0.5})");
     EXPECT_EQ(lines[2]["service"], "FirebaseAnalytics");
     EXPECT_TRUE(lines[2].contains("dropped"));
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/monetization/api/IAdsManager.h"
 #include "services/ads/AdViewer.h"
 
 namespace fl::app {
@@ -58,11 +59,15 @@ bool AdPilot::Act() {
     return true;
 }
 
-bool AdPilot::WantsClaim(GameObject* levelCompleteScreen) {
-    if (!levelCompleteScreen || claimedOn_.get() == levelCompleteScreen) return false;
+bool AdPilot::WantsClaim(const GameObject* levelCompleteScreen) const {
+    // Without adverts in the game the button does nothing, and a player soon learns it.
+    if (!MirelowMonetization::AdsManagement::IAdsManager::Instance()) return false;
+    return levelCompleteScreen && claimedOn_.get() != levelCompleteScreen;
+}
+
+void AdPilot::Claimed(GameObject* levelCompleteScreen) {
     claimedOn_ = levelCompleteScreen;
     ++stats_.claims;
-    return true;
 }
 
 }  // namespace fl::app

@@ -39,8 +39,10 @@ public:
 
     // Once before each frame. True while a full-screen advert covers the screen.
     bool Act();
-    // True once per won level: the autopilot taps the doubled-reward button instead of moving on.
-    bool WantsClaim(GameObject* levelCompleteScreen);
+    // True, in a game with adverts, until the doubled reward of this level-complete screen has
+    // been tapped: the autopilot taps it before moving on.
+    bool WantsClaim(const GameObject* levelCompleteScreen) const;
+    void Claimed(GameObject* levelCompleteScreen);
 
     AdPolicy policy() const { return policy_; }
     void SetPolicy(AdPolicy policy) { policy_ = policy; }

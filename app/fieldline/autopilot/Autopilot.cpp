@@ -260,9 +260,14 @@ void Autopilot::Watch() {
         return;
     }
     auto button = reward.tap ? reward.tap : view_.ResultButton();
+    // Once per won level the doubled reward is worth an advert.
+    GameObject* claimOn = nullptr;
     if (GameManager* gm = view_.Director();
-        !reward.tap && button && gm && gm->levelComplete && gm->levelComplete->activeInHierarchy())
-        if (auto claim = view_.ClaimButton(); claim && ads_->WantsClaim(gm->levelComplete.get())) button = claim;
+        !reward.tap && button && gm && gm->levelComplete && ads_->WantsClaim(gm->levelComplete.get()))
+        if (auto claim = view_.ClaimButton()) {
+            button = claim;
+            claimOn = gm->levelComplete.get();
+        }
     if (button) {
         if (noticedAt_ < 0) noticedAt_ = now;
         if (now - noticedAt_ < skill_.reactionSeconds) return;
@@ -277,6 +282,7 @@ void Autopilot::Watch() {
         phase_ = Phase::Tapping;
         stats_.taps += 1;
         noticedAt_ = -1;
+        if (claimOn) ads_->Claimed(claimOn);
         return;
     }
     GameManager* gm = view_.Director();

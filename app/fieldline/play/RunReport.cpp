@@ -61,15 +61,17 @@ void PrintSummary(std::ostream& out, const RunSummary& s) {
         Row(out, "autopilot (" + s.skill + ")",
             std::to_string(s.autopilot.presses) + " presses, " + std::to_string(s.autopilot.shots) + " shots (" +
                 std::to_string(s.autopilot.greenShots) + " on green, " + std::to_string(s.autopilot.hits) + " hits), " +
-                std::to_string(s.autopilot.looks) + " looks, " + std::to_string(s.autopilot.taps) + " taps");
+                std::to_string(s.autopilot.looks) + " looks, " +
+                std::to_string(s.autopilot.taps) + " taps");
     int sent = 0;
     for (const auto& [service, c] : s.services) sent += c.eventsSent;
     Row(out, "analytics events sent", std::to_string(sent));
     for (const auto& [service, c] : s.services)
-        Row(out, "  " + service,
-            std::to_string(c.eventsSent) + " events sent" +
-                (c.eventsDropped ? ", " + std::to_string(c.eventsDropped) + " dropped" : std::string()) + " (" +
-                std::to_string(c.calls) + " calls)");
+        if (!AdFigures::IsAdService(service))  // the ad rows below tell their story
+            Row(out, "  " + service,
+                std::to_string(c.eventsSent) + " events sent" +
+                    (c.eventsDropped ? ", " + std::to_string(c.eventsDropped) + " dropped" : std::string()) + " (" +
+                    std::to_string(c.calls) + " calls)");
     for (const auto& [label, value] : s.ads.Rows()) Row(out, label, value);
     Row(out, "telemetry file", s.telemetryFile.empty() ? "(none: kept in memory)" : s.telemetryFile);
     Row(out, "data folder", s.dataFolder);
@@ -124,10 +126,14 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                                 {"worldHash", s.worldHash},
                                 {"prefsHash", s.prefsHash}};
     if (!s.replay)
-        j["autopilot"] = {{"skill", s.skill},           {"presses", s.autopilot.presses},
-                          {"shots", s.autopilot.shots}, {"greenShots", s.autopilot.greenShots},
-                          {"hits", s.autopilot.hits},   {"misses", s.autopilot.misses},
-                          {"looks", s.autopilot.looks}, {"taps", s.autopilot.taps}};
+        j["autopilot"] = {{"skill", s.skill},
+                          {"presses", s.autopilot.presses},
+                          {"shots", s.autopilot.shots},
+                          {"greenShots", s.autopilot.greenShots},
+                          {"hits", s.autopilot.hits},
+                          {"misses", s.autopilot.misses},
+                          {"looks", s.autopilot.looks},
+                          {"taps", s.autopilot.taps}};
     if (!s.recordingFile.empty()) j[s.replay ? "replayed" : "recordedTo"] = s.recordingFile;
     if (!s.replayVerdict.empty()) j["replay"] = s.replayVerdict;
     return j;

@@ -38,8 +38,8 @@ struct ViewAd {
     bool hasAd = false;
     bool destroyed = false;
     bool collapsible = false;
-    bool impressed = false;   // this load's impression has been recorded
-    uint64_t loadToken = 0;   // the latest load; older completions are ignored
+    bool impressed = false;  // this load's impression has been recorded
+    uint64_t loadToken = 0;  // the latest load; older completions are ignored
     uint64_t visibleToken = 0;
     std::shared_ptr<ResponseInfo> response;
 };

@@ -66,9 +66,8 @@ void PresentForm(ServicesSystem& services, std::string_view dismissedCall, Callb
     if (backend.formFails || !services.sdk().ads.Online()) {
         auto error = backend.formFails ? std::make_shared<FormError>(kInternalError, "The form could not be loaded.")
                                        : std::make_shared<FormError>(kInternetError, "No internet connection.");
-        Answer(services, kFormShowMs, [&services, dismissedCall, callback, error] {
-            Deliver(services, dismissedCall, callback, error);
-        });
+        Answer(services, kFormShowMs,
+               [&services, dismissedCall, callback, error] { Deliver(services, dismissedCall, callback, error); });
         return;
     }
     ump.formShowing = true;
@@ -127,8 +126,8 @@ void ConsentInformation::Update(const ConsentRequestParameters& request,
                           {"testDeviceHashedIds", debug.TestDeviceHashedIds.size()},
                           {"debugGeographyApplied", debugApplies}});
     const ConsentBackend& backend = services->backend().consent;
-    const bool eea = debugApplies ? debug.DebugGeography == DebugGeography::EEA
-                                  : backend.region == ConsentBackend::Region::EEA;
+    const bool eea =
+        debugApplies ? debug.DebugGeography == DebugGeography::EEA : backend.region == ConsentBackend::Region::EEA;
     std::shared_ptr<FormError> error;
     if (!services->sdk().ads.Online())
         error = std::make_shared<FormError>(kInternetError, "No internet connection.");
@@ -145,7 +144,8 @@ void ConsentInformation::Update(const ConsentRequestParameters& request,
                 PlayerPrefs::SetInt(kGdprApplies, 1);
             }
             ump.formAvailable = eea;
-            ump.privacyOptions = eea ? PrivacyOptionsRequirementStatus::Required : PrivacyOptionsRequirementStatus::NotRequired;
+            ump.privacyOptions =
+                eea ? PrivacyOptionsRequirementStatus::Required : PrivacyOptionsRequirementStatus::NotRequired;
         }
         Deliver(*services, "ConsentInformation.OnUpdated", callback, error);
     });
@@ -193,7 +193,8 @@ void ConsentForm::Load(std::function<void(std::shared_ptr<ConsentForm>, std::sha
     services->Record(kService, "ConsentForm.Load", Json::object());
     const bool available = State(*services).formAvailable;
     auto error = !available ? std::make_shared<FormError>(3, "No consent form is available.")
-                 : !services->sdk().ads.Online() ? std::make_shared<FormError>(kInternetError, "No internet connection.")
+                 : !services->sdk().ads.Online()
+                     ? std::make_shared<FormError>(kInternetError, "No internet connection.")
                  : services->backend().consent.formFails
                      ? std::make_shared<FormError>(kInternalError, "The form could not be loaded.")
                      : nullptr;

@@ -124,8 +124,7 @@ bool AdsState::Close(bool watchedToEnd) {
         id = showing_->id;
         if (watchedToEnd) delay = std::max(0.0, showing_->ad.endsAt - Now());
     }
-    services_.Schedule(static_cast<int>(delay * 1000),
-                       [this, id, watchedToEnd] { Finish(id, watchedToEnd, true); });
+    services_.Schedule(static_cast<int>(delay * 1000), [this, id, watchedToEnd] { Finish(id, watchedToEnd, true); });
     return true;
 }
 
@@ -164,5 +163,7 @@ void AdViewer::SetPolicy(Policy policy) {
 }
 
 AdViewer::Policy AdViewer::GetPolicy() const { return services_->sdk().ads.GetPolicy(); }
+
+const AdUserBackend& AdViewer::BackendBehaviour() const { return services_->backend().ads.user; }
 
 }  // namespace fl

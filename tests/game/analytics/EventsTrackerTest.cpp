@@ -51,8 +51,8 @@ TEST_F(Tracker, TheAdImpressionCatalogue) {
     PlayerPrefs::SetInt("Coins", 250);
     PlayerPrefs::SetInt("Level", 4);
     for (int i = 0; i < 2; ++i)
-        t.TrackAdImpressionStatus(AdsImpressionStatusType::Complete, AdType::Interstitial,
-                                  AdCallLocation::LevelComplete, 0.01, AdSdkType::Admob, "Simple_Admob", "unit-i");
+        t.TrackAdImpressionStatus(AdsImpressionStatusType::Complete, AdType::Interstitial, AdCallLocation::LevelComplete,
+                                  0.01, AdSdkType::Admob, "Simple_Admob", "unit-i");
     t.TrackAdImpressionStatus(AdsImpressionStatusType::Complete, AdType::Rewarded, AdCallLocation::Home, 0.02,
                               AdSdkType::Applovin, "AppLovin", "unit-r");
     telemetry().Clear();
@@ -141,8 +141,7 @@ TEST_F(Tracker, LevelProgressionWaitsForFirebaseLikeEveryOtherEvent) {
     LogCapture log;
     t.TrackLevelProgression(LevelProgressStatusType::Started, 1, 1, "City");
     EXPECT_TRUE(telemetry().FirebaseEvents().empty());
-    EXPECT_EQ(log.Messages(LogLevel::Error),
-              std::vector<std::string>{"Event Tracker: Error: LogEvent: Firebase Not Initialized"});
+    EXPECT_EQ(log.Messages(LogLevel::Error), std::vector<std::string>{"Event Tracker: Error: LogEvent: Firebase Not Initialized"});
     const auto& toasts = world.application().androidToasts;
     ASSERT_FALSE(toasts.empty());
     EXPECT_EQ(toasts.front(), "Event Tracker: Error: LogEvent: Firebase Not Initialized");
@@ -286,7 +285,7 @@ TEST_F(Tracker, StartUpSetsTheUserPropertiesOnceTheSdksAreUp) {
     t.showLogsOnAndroidToast = true;
     world.StepSeconds(2);
     EXPECT_TRUE(ga::GameAnalytics::IsInitialized());  // the tracker started it through the manager
-    EXPECT_FALSE(t.sdksInitialized());                // Firebase is not up
+    EXPECT_FALSE(t.sdksInitialized());  // Firebase is not up
     EXPECT_TRUE(telemetry().Calls("FirebaseAnalytics", "SetUserProperty").empty());
     const auto& toasts = world.application().androidToasts;
     EXPECT_EQ(toasts.front(), "EventsTracker: Log: Firebase not Initialized, waiting for Initialization");
@@ -306,9 +305,8 @@ TEST_F(Tracker, StartUpSetsTheUserPropertiesOnceTheSdksAreUp) {
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(fields.back().args["customFields"],
               Json::parse(R"({"InstallDate":"1/1/2026 12:00:00 AM","Network":"undefined","Sessions":1})"));
-    EXPECT_NE(
-        std::find(toasts.begin(), toasts.end(), "EventsTracker: SettingUserProperty(GoogleAnalytics): Sessions, 1"),
-        toasts.end());
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), "EventsTracker: SettingUserProperty(GoogleAnalytics): Sessions, 1"),
+              toasts.end());
 
     // The next launch sends no install date.
     world.Destroy(&t.gameObject());

@@ -245,25 +245,40 @@ TEST_F(StandIns, ARewardThatArrivesJustAfterTheCloseStillPays) {
     EXPECT_EQ(results, std::vector<bool>{true});
 }
 
-TEST_F(StandIns, AFailedShowIsSettledAndTheNextAdvertIsRequested) {
-    Backend(R"({"ads": {"applovin": {"all": {"show": ["fail", "show"]}}}})");
-    Launch();
+class FailedShows : public StandIns, public ::testing::WithParamInterface<AdSdkType> {};
+
+TEST_P(FailedShows, AreSettledAndTheNextAdvertIsRequested) {
+    const bool onAdmob = GetParam() == AdSdkType::Admob;
+    Backend(std::string(R"({"ads": {")") + (onAdmob ? "admob" : "applovin") +
+            R"(": {"all": {"show": ["fail", "show"]}}}})");
+    auto s = TestSettings();
+    s->rewardedAdPriority = s->interstitialAdPriority = GetParam();
+    Launch(s);
     world.StepSeconds(5);
+    auto loads = [&](AdType type) {
+        if (onAdmob)
+            return Count("GoogleMobileAds", type == AdType::Rewarded ? "RewardedAd.Load" : "InterstitialAd.Load");
+        return Count("AppLovinMAX", type == AdType::Rewarded ? "LoadRewardedAd" : "LoadInterstitial");
+    };
+    const size_t rewardedLoads = loads(AdType::Rewarded);
     std::vector<bool> results;
     ads->PlayRewardedAd(AdCallLocation::Home, [&](bool r) { results.push_back(r); });
     world.StepSeconds(2);
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_FALSE(ads->RewardedAdPending());
-    EXPECT_GE(Count("AppLovinMAX", "LoadRewardedAd"), 2u);  // the next one is on its way
+    EXPECT_GT(loads(AdType::Rewarded), rewardedLoads);  // the next one is on its way
 
     PlayerPrefs::SetInt("InterGapOver", 1);
+    const size_t interstitialLoads = loads(AdType::Interstitial);
     Time::timeScale(0.01f);  // as under a settings screen
-    world.StepSeconds(2);
     ads->PlayInterstitialAd(AdCallLocation::WaveComplete);
     world.StepSeconds(2);
     EXPECT_EQ(Time::timeScale(), 1.f);  // the interstitial's failure gave the time back
-    EXPECT_GE(Count("AppLovinMAX", "LoadInterstitial"), 2u);
+    EXPECT_GT(loads(AdType::Interstitial), interstitialLoads);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothNetworks, FailedShows, ::testing::Values(AdSdkType::Admob, AdSdkType::Applovin),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 TEST_F(StandIns, TheCollapsibleBannerWalksItsUnitsOnceThenPausesBeforeTheNextRound) {
     Backend(R"({"ads": {"admob": {"banner": {"fill": 0}}}})");
