@@ -9,6 +9,7 @@
 #include "engine/storage/PreferencesStore.h"
 #include "engine/storage/PrefsCheckpoints.h"
 #include "engine/storage/WorldStores.h"
+#include "game/mission/level/RewardLedger.h"
 #include "services/ServicesSystem.h"
 
 namespace fl::app {
@@ -38,6 +39,8 @@ bool Host::Open(std::string& error) {
     lock_ = DataFolderLock::Acquire(setup_.dataFolder, error);
     if (!lock_) return false;
     store_ = PreferencesStore::Open(setup_.dataFolder);
+    // A run killed after a win (or a box) left coins owed: they reach the balance first.
+    settledOwed_ = RewardLedger::SettleOwed(*store_);
     if (setup_.onStoreOpen) setup_.onStoreOpen(*store_, setup_.dataFolder);
 
     world_ = std::make_unique<World>();

@@ -76,12 +76,15 @@ public:
     PreferencesStore& prefs() { return *store_; }
     ServicesSystem& services();
     const HostSetup& setup() const { return setup_; }
+    // Coins an earlier run left owed and this one paid at Open, before anything else.
+    int64_t settledOwed() const { return settledOwed_; }
 
 private:
     HostSetup setup_;
     std::unique_ptr<DataFolderLock> lock_;  // held until the store has closed
     std::shared_ptr<PreferencesStore> store_;
     std::unique_ptr<World> world_;
+    int64_t settledOwed_ = 0;
 };
 
 }  // namespace fl::app

@@ -24,6 +24,8 @@ public:
         return Store().GetString(key, def);
     }
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    // Several keys in one transaction (PreferencesStore::SetAll).
+    static void SetAll(const PreferencesStore::Entries& entries) { Store().SetAll(entries); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
 
     // The current World's store. Never null.

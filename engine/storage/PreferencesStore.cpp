@@ -73,8 +73,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
     return Open(folder, Options{});
 }
 
-std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::path& folder,
-                                                         const Options& options) {
+std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::path& folder, const Options& options) {
     const std::string inMemory = "; preferences stay in memory for this run and will not be saved";
     // The run goes on in memory, and says so to whoever runs it.
     auto fallBack = [](std::string message) {
@@ -175,12 +174,40 @@ void PreferencesStore::Set(std::string_view key, PrefValue value) {
     } else if (fellBack_) {
         ++unsavedWrites_;
     } else if (closed_) {
-        Log::Error("Preferences: key '" + Printable(key) + "' written after the store was closed; it will not be saved");
+        Log::Error("Preferences: key '" + Printable(key) +
+                   "' written after the store was closed; it will not be saved");
     }
     if (const auto it = values_.find(key); it != values_.end())
         it->second = std::move(value);
     else
         values_.emplace(std::string(key), std::move(value));
+}
+
+void PreferencesStore::SetAll(const Entries& entries) {
+    for (const auto& [key, value] : entries) {
+        const char* problem = PrefKeyProblem(key);
+        const float* f = std::get_if<float>(&value);
+        if (!problem && f && std::isnan(*f)) problem = "the value is NaN";
+        if (problem) {
+            Log::Error("Preferences: refused a write of " + std::to_string(entries.size()) + " keys: key '" +
+                       Printable(key) + "': " + problem);
+            return;
+        }
+    }
+    if (entries.empty()) return;
+    if (database_) {
+        std::string error;
+        if (!database_->PutAll(entries, error))
+            NoteUnsaved("Preferences: " + error + " " + std::to_string(entries.size()) + " keys (first '" +
+                        Printable(entries.front().first) + "') to " + file_.string() +
+                        "; the values hold for this run only");
+    } else if (fellBack_) {
+        ++unsavedWrites_;
+    } else if (closed_) {
+        Log::Error("Preferences: " + std::to_string(entries.size()) +
+                   " keys written after the store was closed; they will not be saved");
+    }
+    for (const auto& [key, value] : entries) values_.insert_or_assign(key, value);
 }
 
 void PreferencesStore::NoteUnsaved(std::string message) {
@@ -200,9 +227,7 @@ void PreferencesStore::Close() {
     closed_ = true;
 }
 
-int PreferencesStore::BackgroundCheckpoints() const {
-    return database_ ? database_->BackgroundCheckpoints() : 0;
-}
+int PreferencesStore::BackgroundCheckpoints() const { return database_ ? database_->BackgroundCheckpoints() : 0; }
 
 std::vector<std::pair<std::string, std::string>> PreferencesStore::Snapshot() const {
     std::vector<std::pair<std::string, std::string>> entries;

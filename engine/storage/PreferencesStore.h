@@ -56,6 +56,11 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // Several keys in one transaction: after a crash either every one of them holds its new
+    // value or none does (a level advance and the reward it owes, say). One refused key or NaN
+    // refuses the whole write, logged.
+    using Entries = std::vector<std::pair<std::string, PrefValue>>;
+    void SetAll(const Entries& entries);
 
     // Copies the log into the database file and syncs it; may take milliseconds. The engine
     // calls it at scene loads, pause and quit. No-op in memory.

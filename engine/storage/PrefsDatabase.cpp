@@ -57,8 +57,7 @@ const char* ReadRow(sqlite3_stmt* stmt, std::string& key, PrefValue& value) {
             value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
             return nullptr;
         }
-        default:
-            return "the row has an unknown type";
+        default: return "the row has an unknown type";
     }
 }
 
@@ -97,8 +96,7 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::filesystem::path& file,
     }
     std::string tables, ours;
     if (RunPragma(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables) != SQLITE_OK ||
-        RunPragma(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &ours) !=
-            SQLITE_OK)
+        RunPragma(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &ours) != SQLITE_OK)
         return fail("cannot read the schema");
     if (tables != "0" && ours == "0") {
         result.error = "not a preferences database: it holds other tables";
@@ -168,7 +166,7 @@ PrefsDatabase::~PrefsDatabase() {
     if (sqlite3_close(db_) != SQLITE_OK) Log::Error("Preferences: " + Describe(db_, "cannot close " + file_.string()));
 }
 
-bool PrefsDatabase::Put(std::string_view key, const PrefValue& value, std::string& error) {
+bool PrefsDatabase::Bind(std::string_view key, const PrefValue& value, std::string& error) {
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(put_, 2, static_cast<int>(value.index()));
     if (const int* i = std::get_if<int>(&value))
@@ -184,6 +182,29 @@ bool PrefsDatabase::Put(std::string_view key, const PrefValue& value, std::strin
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);  // the bound text belongs to the caller
     return rc == SQLITE_DONE;
+}
+
+bool PrefsDatabase::Put(std::string_view key, const PrefValue& value, std::string& error) {
+    return Bind(key, value, error);
+}
+
+bool PrefsDatabase::PutAll(const std::vector<std::pair<std::string, PrefValue>>& rows, std::string& error) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = Describe(db_, "cannot begin a write");
+        return false;
+    }
+    for (const auto& [key, value] : rows) {
+        if (!Bind(key, value, error)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = Describe(db_, "cannot commit");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
 }
 
 void PrefsDatabase::Checkpoint() {

@@ -42,7 +42,7 @@ public:
     struct OpenResult {
         std::unique_ptr<PrefsDatabase> database;  // set when status is Ok
         OpenStatus status = OpenStatus::Unavailable;
-        std::string error;  // what failed, for the log
+        std::string error;                                    // what failed, for the log
         std::vector<std::pair<std::string, PrefValue>> rows;  // every valid row, when Ok
     };
 
@@ -57,6 +57,8 @@ public:
 
     // One committed transaction. On failure returns false and fills `error`.
     bool Put(std::string_view key, const PrefValue& value, std::string& error);
+    // Every row in one committed transaction: all of them reach the file, or none does.
+    bool PutAll(const std::vector<std::pair<std::string, PrefValue>>& rows, std::string& error);
     // Full checkpoint on the caller's thread; truncates the WAL.
     void Checkpoint();
     // Background checkpoints completed so far (diagnostics, benchmarks).
@@ -66,6 +68,7 @@ public:
 
 private:
     PrefsDatabase() = default;
+    bool Bind(std::string_view key, const PrefValue& value, std::string& error);
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int frames);
     void CheckpointerLoop();
     void StopCheckpointer();

@@ -19,6 +19,7 @@
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/MissionAnalytics.h"
+#include "game/mission/level/RewardLedger.h"
 #include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
@@ -359,7 +360,7 @@ void MainMenuManager::ChangeQualitySettings(int quality) { QualitySettings::SetQ
 // ---------------------------------------------------------------- coins and keys
 
 void MainMenuManager::UpdateCoins(int coinsToAdd) {
-    if (coinsToAdd != 0) GlobalValue::TotalCoins(GlobalValue::TotalCoins() + coinsToAdd);
+    if (coinsToAdd != 0) RewardLedger::Grant(coinsToAdd);
     SetText(coins, std::to_string(GlobalValue::TotalCoins()));
 }
 
@@ -394,7 +395,7 @@ void MainMenuManager::ShowRewardedAd() {
     if (!ads) return;
     const int reward = rewardedCoins;
     ads->PlayRewardedAd(AdCallLocation::Home, [reward](bool earned) {
-        if (earned) GlobalValue::TotalCoins(GlobalValue::TotalCoins() + reward);
+        if (earned) RewardLedger::Grant(reward);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "game/menus/MainMenuManager.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
+#include "game/mission/level/RewardLedger.h"
 #include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
@@ -284,7 +285,7 @@ void WeaponManager::UpgradeSelectedGun(GunDataList& guns) {
             if (GlobalValue::TotalCoins() < cost) {
                 ShowRewardedAd();
             } else {
-                GlobalValue::TotalCoins(GlobalValue::TotalCoins() - cost);
+                RewardLedger::Spend(cost);
                 gun->gunUpgradedLevel += 1;
                 gun->SetCurrentStats();
             }

@@ -66,15 +66,18 @@ void SceneBuilder::BuildHud() {
     Transform& hud = mainCanvas_->transform();
     g.mainCanvas = mainCanvas_;
 
-    g.txtLevelNo = ui_.MakeLabel("Level No", hud, At({0, 1}, {160, -50}, {300, 60}), "Level 1", 40, TextAnchor::MiddleLeft);
+    g.txtLevelNo =
+        ui_.MakeLabel("Level No", hud, At({0, 1}, {160, -50}, {300, 60}), "Level 1", 40, TextAnchor::MiddleLeft);
     for (int i = 0; i < content_.gameplay.directorHud.keyIcons; ++i)
         g.keys.emplace_back(&ui_.MakeImage("Key " + std::to_string(i + 1), hud,
-                                           At({0, 1}, {60.0f + 70.0f * i, -120}, {56, 56}), "spr_key")->gameObject());
+                                           At({0, 1}, {60.0f + 70.0f * i, -120}, {56, 56}), "spr_key")
+                                 ->gameObject());
 
     g.targetImage = ui_.MakeImage("Target Icon", hud, At({0.5f, 1}, {-110, -50}, {64, 64}), "spr_enemy_target");
     g.txtTotalTarget = ui_.MakeLabel("Total Target", hud, At({0.5f, 1}, {40, -50}, {200, 60}), "0/0", 44);
     GameObject* miniBossMarker =
-        &ui_.MakeImage("Mini Boss Target", hud, At({0.5f, 1}, {-190, -50}, {64, 64}), "spr_miniboss_target")->gameObject();
+        &ui_.MakeImage("Mini Boss Target", hud, At({0.5f, 1}, {-190, -50}, {64, 64}), "spr_miniboss_target")
+             ->gameObject();
     miniBossMarker->SetActive(false);
     g.miniBossTargetImage = miniBossMarker;
 
@@ -96,8 +99,8 @@ void SceneBuilder::BuildHud() {
     headshotFade->displayDuration = 1;
     headshotFade->fadeOutDuration = 0.5f;
     g.headshotFeedback = headshot;
-    GameObject* defused = &ui_.MakeLabel("Bomb Defused", hud, At({0.5f, 0.65f}, {0, 0}, {800, 100}), "BOMB DEFUSED", 72)
-                               ->gameObject();
+    GameObject* defused =
+        &ui_.MakeLabel("Bomb Defused", hud, At({0.5f, 0.65f}, {0, 0}, {800, 100}), "BOMB DEFUSED", 72)->gameObject();
     defused->SetActive(false);
     g.bombDiffuseText = defused;
 
@@ -139,11 +142,11 @@ void SceneBuilder::BuildControls() {
     Bind(fire->onPointerDown, director_, "OnShootButtonDown", [](GameManager& d) { d.OnShootButtonDown(); });
     Bind(fire->onPointerUp, director_, "OnShootButtonUp", [](GameManager& d) { d.OnShootButtonUp(); });
     g.shootBtn = &fire->gameObject();
-    g.shootBtnChildImage =
-        &ui_.MakeImage("Fire Button Inner", fire->transform(), At({0.5f, 0.5f}, {0, 0}, {140, 140}), "spr_fire_button_inner")
-             ->gameObject();
-    GameObject* reload = &ui_.MakeImage("Reload Button", root, At({1, 0}, {-230, 200}, {220, 220}), "spr_reload_button")
-                              ->gameObject();
+    g.shootBtnChildImage = &ui_.MakeImage("Fire Button Inner", fire->transform(), At({0.5f, 0.5f}, {0, 0}, {140, 140}),
+                                          "spr_fire_button_inner")
+                                ->gameObject();
+    GameObject* reload =
+        &ui_.MakeImage("Reload Button", root, At({1, 0}, {-230, 200}, {220, 220}), "spr_reload_button")->gameObject();
     reload->SetActive(false);
     g.reloadBtn = reload;
 }
@@ -185,6 +188,7 @@ void SceneBuilder::BuildScreens() {
     Bind(home->onClick, director_, "GoHome", [](GameManager& d) { d.GoHome("Complete"); });
     Button* shop = ui_.MakeButton("Shop Button", c, At({1, 0}, {-140, 100}, {200, 90}), "SHOP");
     Bind(shop->onClick, director_, "GoToShop", [](GameManager& d) { d.GoToShop("Complete"); });
+    BuildSpinner(c);
     complete->gameObject().SetActive(false);
     g.levelComplete = &complete->gameObject();
 
@@ -203,20 +207,23 @@ void SceneBuilder::BuildScreens() {
     fail->gameObject().SetActive(false);
     g.levelFail = &fail->gameObject();
 
-    // Panels the later features fill (gun progression, keys); empty until then.
+    // The gun-progression panel and the reward-box panel a key lock opens.
     GameObject* progression = ui_.MakeRect("Progression Panel", root, Fill());
     progression->SetActive(false);
+    BuildProgressionPanel(*progression);
     g.progressionPanel = progression;
     GameObject* keyPanel = ui_.MakeRect("Key Panel", root, Fill());
     keyPanel->SetActive(false);
+    BuildKeyPanel(*keyPanel);
     g.keyPanel = keyPanel;
 
     // The coin flight: icons that fly from the middle of the screen into the coin counter.
     GameObject* flight = ui_.MakeRect("Coin Flight", root, At({0.5f, 0.5f}, {-22, -125}, {300, 300}));
     for (int i = 0; i < content_.gameplay.directorHud.coinIcons; ++i) {
         const float angle = 0.6283185f * static_cast<float>(i);
-        Image* icon = ui_.MakeImage("Coin " + std::to_string(i + 1), flight->transform(),
-                                    At({0.5f, 0.5f}, {60 * std::cos(angle), 60 * std::sin(angle)}, {56, 56}), "spr_coin");
+        Image* icon =
+            ui_.MakeImage("Coin " + std::to_string(i + 1), flight->transform(),
+                          At({0.5f, 0.5f}, {60 * std::cos(angle), 60 * std::sin(angle)}, {56, 56}), "spr_coin");
         icon->transform().localScale(Vector3::zero);
     }
     g.coinParent = flight;

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,13 +20,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/render/Camera.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/level/BossCutScene.h"
 #include "game/mission/level/CarAlarm.h"
-#include "game/mission/level/EnemiesToEnable.h"
 #include "game/mission/level/DoorOpening.h"
+#include "game/mission/level/EnemiesToEnable.h"
 #include "game/mission/level/InteractableProps.h"
+#include "game/mission/level/KeyDestroy.h"
 #include "game/mission/level/ShotHitBinding.h"
 #include "game/mission/level/VirtualCameraManager.h"
 #include "game/player/CoverHandler.h"
@@ -135,8 +136,10 @@ void SceneBuilder::BuildZone(const content::ZoneData& zone, Transform& parent) {
     go->layer = cover ? layers::kCover : layers::kZones;
     go->tag = cover ? "Untagged" : zone.tag;
     Collider* collider = nullptr;
-    if (zone.shape == content::ZoneShape::Box) collider = go->AddComponent<BoxCollider>(zone.size);
-    else collider = go->AddComponent<SphereCollider>(zone.radius);
+    if (zone.shape == content::ZoneShape::Box)
+        collider = go->AddComponent<BoxCollider>(zone.size);
+    else
+        collider = go->AddComponent<SphereCollider>(zone.radius);
     collider->isTrigger(true);
     if (cover) go->AddComponent<CoverHandler>()->coverType = zone.coverType;
     if (!zone.active) go->SetActive(false);
@@ -226,14 +229,17 @@ void SceneBuilder::BuildProps(const content::LevelData& level, Transform& root) 
                 break;
             }
             case PropKind::Lock: {
-                // The key it holds is a later feature; shooting the lock records it for this
-                // level and wave (the director's SaveLockData) and takes it away.
+                // Shooting the lock breaks it: a key, the key panel, the lock stored as shot.
                 go->tag = "Destructable";
+                auto* key = go->AddComponent<KeyDestroy>();
+                GameObject* shatter = Object("Shatter", &go->transform());
+                shatter->AddComponent<ParticleSystem>();
+                shatter->SetActive(false);
+                key->explosionParticle = shatter;
                 auto* binding = go->AddComponent<ShotHitBinding>();
-                Ref<GameObject> lock(go);
+                Ref<KeyDestroy> lock(key);
                 binding->onShotHit = [lock] {
-                    if (GameManager::Instance) GameManager::Instance->SaveLockData();
-                    if (GameObject* l = lock.get()) l->SetActive(false);
+                    if (KeyDestroy* k = lock.get()) k->OnHit();
                 };
                 // Its wave shows it (or keeps it hidden once it was shot).
                 go->SetActive(false);
@@ -296,7 +302,8 @@ void SceneBuilder::BuildBomb(const content::LevelData& level, Transform& root) {
     g.timerForBomb->interactable(false);
 }
 
-void SceneBuilder::BuildCutScene(const content::LevelData& level, Transform& root, const std::vector<GameObject*>& waves) {
+void SceneBuilder::BuildCutScene(const content::LevelData& level, Transform& root,
+                                 const std::vector<GameObject*>& waves) {
     if (!level.bossCutScene) return;
     const content::BossCutSceneData& d = *level.bossCutScene;
     Transform& parent = d.wave >= 0 ? waves[static_cast<size_t>(d.wave)]->transform() : root;
@@ -324,8 +331,8 @@ void SceneBuilder::BuildCutScene(const content::LevelData& level, Transform& roo
         }
     // The title card and the letterbox sit on the screens canvas: the cut scene hides the HUD.
     Transform& screens = screensCanvas_->transform();
-    GameObject* card = &ui_.MakeLabel("Boss Title", screens, ui::At({0.5f, 0.3f}, {0, 0}, {1000, 120}), d.title, 72)
-                            ->gameObject();
+    GameObject* card =
+        &ui_.MakeLabel("Boss Title", screens, ui::At({0.5f, 0.3f}, {0, 0}, {1000, 120}), d.title, 72)->gameObject();
     card->SetActive(false);
     cut->bossCanvas = card;
     for (auto [bar, y] : {std::pair{&cut->blackBarTop, 1.0f}, std::pair{&cut->blackBarBottom, 0.0f}}) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/kits/VirtualCamera.h"
 #include "engine/navigation/NavMeshSystem.h"
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -90,7 +90,8 @@ void SceneBuilder::BuildCatalogue() {
         // The chapter asset with its sprites taken from this World's catalogue.
         auto data = std::make_shared<ChapterData>(*chapter.data);
         design::ResolveAssets(*data, ChapterData::Fields(), assets_);
-        for (LevelDetails& details : data->levelDetails) design::ResolveAssets(details, LevelDetails::Fields(), assets_);
+        for (LevelDetails& details : data->levelDetails)
+            design::ResolveAssets(details, LevelDetails::Fields(), assets_);
         director_->chapterData.push_back(std::move(data));
     }
 }
@@ -98,13 +99,16 @@ void SceneBuilder::BuildCatalogue() {
 void SceneBuilder::FillDirector() {
     GameManager& g = *director_;
 
-    // The director's own source plays the music and the one-shots of the level end over it:
-    // the boss cut scene stops it for the boss's music and starts it again afterwards.
+    // The director's own source plays the music: the boss cut scene stops it for the boss's
+    // music and starts it again afterwards. The level end's one-shots have a source of their
+    // own, so they are not held to the music's volume.
     auto* music = g.gameObject().AddComponent<fl::AudioSource>();
     music->clip = g.music;
     music->loop = true;
     g.gameplayAudioSource = music;
-    g.AudioSource = music;
+    auto* effects = Object("Effects", &g.transform())->AddComponent<fl::AudioSource>();
+    effects->playOnAwake = false;
+    g.AudioSource = effects;
     auto* voice = Object("Voice Over", &g.transform())->AddComponent<fl::AudioSource>();
     voice->playOnAwake = false;
     g.voiceOverAudioSource = voice;
@@ -125,7 +129,8 @@ Transform* SceneBuilder::PointNamed(const std::string& name, const std::string& 
     return go ? &go->transform() : nullptr;
 }
 
-std::vector<Ref<Transform>> SceneBuilder::PointsNamed(const std::vector<std::string>& names, const std::string& usedBy) {
+std::vector<Ref<Transform>> SceneBuilder::PointsNamed(const std::vector<std::string>& names,
+                                                      const std::string& usedBy) {
     std::vector<Ref<Transform>> out;
     for (const auto& n : names)
         if (Transform* t = PointNamed(n, usedBy)) out.emplace_back(t);

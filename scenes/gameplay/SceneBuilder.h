@@ -64,6 +64,10 @@ private:
     void BuildTutorial();
     void BuildSettings(Transform& canvas);
     void BuildCrosshair(Transform& hud);
+    // ---- BuildAfterLevel.cpp ----
+    void BuildSpinner(Transform& complete);
+    void BuildKeyPanel(GameObject& panel);
+    void BuildProgressionPanel(GameObject& panel);
     GameObject* BuildHealthBar(const std::string& owner, Transform& hud, float y, Image*& bar, Text*& label);
 
     // ---- BuildPlayers.cpp ----

@@ -8,6 +8,7 @@
 #include "app/host/GameScenes.h"
 #include "engine/core/Log.h"
 #include "game/mission/GlobalValue.h"
+#include "game/mission/level/RewardLedger.h"
 #include "scenes/content/GameContent.h"
 #include "tests/app/RunFixture.h"
 
@@ -26,6 +27,15 @@ int WavesOf(int level) {
     LogCapture quiet;
     const auto content = content::LoadContent(ContentPaths::At(FIELDLINE_CONTENT_DIR));
     return static_cast<int>(content.chapters[0].levels[static_cast<size_t>(level)].waves.size());
+}
+
+// The level holds a key lock.
+bool HasLock(int level) {
+    LogCapture quiet;
+    const auto content = content::LoadContent(ContentPaths::At(FIELDLINE_CONTENT_DIR));
+    for (const auto& prop : content.chapters[0].levels[static_cast<size_t>(level)].props)
+        if (prop.kind == content::PropKind::Lock) return true;
+    return false;
 }
 
 class ContentLevelTest : public RunTest, public ::testing::WithParamInterface<int> {
@@ -52,12 +62,24 @@ TEST_P(ContentLevelTest, TheAutopilotWinsItAndTheProgressFollows) {
     ASSERT_NE(won, r.events.end());
     const int reward = won->data["reward"];
     EXPECT_GT(reward, 0);
+    // The autopilot stops the spinner once; it shoots a key lock it sees and opens a box with
+    // the key. The spinner multiplies the reward once; the boxes add their coins.
+    EXPECT_EQ(r.summary.afterLevel.spins, 1);
+    if (HasLock(level)) {
+        EXPECT_EQ(r.summary.afterLevel.keysGained, 1);
+        EXPECT_EQ(r.summary.afterLevel.boxesOpened, 1);
+    }
+    // The spun reward, doubled by the claim's rewarded advert the autopilot watches, and the
+    // boxes' coins.
+    int64_t coins = reward;
+    if (const app::RunEvent* spin = Nth(r, "spin", 0)) coins = spin->data["reward"].get<int64_t>();
+    coins = 2 * coins + r.summary.afterLevel.boxCoins;
     auto stored = Stored();
     EXPECT_EQ(stored->GetInt(GlobalValue::CurrentLevelString), level + 1 < levels ? level + 1 : 0);
-    // The autopilot claims the doubled reward with a rewarded advert it watches: twice the
-    // reward, paid once.
-    EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), 2 * reward);
-    EXPECT_EQ(r.summary.coinsEarned, 2 * reward);
+    EXPECT_EQ(stored->GetInt(GlobalValue::TotalCoinsString), coins);
+    EXPECT_EQ(stored->GetInt(RewardLedger::kEarnedKey), coins);
+    EXPECT_EQ(stored->GetInt(RewardLedger::kOwedKey), 0);
+    EXPECT_EQ(r.summary.coinsEarned, coins);
 
     const std::string tag = "MainMenu:Play:Level" + std::to_string(level + 1);
     std::vector<std::string> expected = {tag + ":Start", tag + ":Wave1:Begin"};
@@ -105,9 +127,10 @@ TEST_F(ContentLowSkillTest, AtLowSkillTheAutopilotLosesALevelAndRetriesIt) {
     options.skill = app::AutopilotSkill::Low();
     const app::PlayResult r = Play(app::RegisterGameScenes);
     ASSERT_EQ(r.exitCode, kExitOk) << r.error;
-    // The splash, the menu, then the gameplay scene.
+    // The splash, the menu, then the gameplay scene; the retry wins, its reward in the ledger
+    // with the level advance, then spun.
     EXPECT_THAT(Kinds(r, false), ::testing::ElementsAre("scene", "scene", "scene", "level", "lost", "left", "scene",
-                                                        "level", ::testing::_, "left", "scene"));
+                                                        "level", "ledger", "won", "spin", "left", "scene"));
     const app::RunEvent* retried = Nth(r, "level", 1);
     ASSERT_TRUE(retried);
     EXPECT_EQ(retried->data["level"], 2) << "the retry reloads the same level";

@@ -43,9 +43,10 @@ TEST_F(ArenaRunTest, TheAutopilotWinsEveryLevelAndTheStoreHoldsTheRewards) {
                                     "MainMenu:Play:Level1:Wave2:End", "MainMenu:Play:Level1:Complete",
                                     "MainMenu:Play:Level1:Complete:NoThanks"));
 
-    // Each level's end leaves for the arena's menu, which starts the next.
-    EXPECT_THAT(Kinds(r), ElementsAre("scene", "level", "wave", "wave", "won", "left", "scene", "scene", "level",
-                                      "wave", "wave", "won", "left", "scene"));
+    // Each level's end leaves for the arena's menu, which starts the next; "ledger": the level
+    // advance and the reward it owes, stored together at the win.
+    EXPECT_THAT(Kinds(r), ElementsAre("scene", "level", "wave", "wave", "ledger", "won", "left", "scene", "scene",
+                                      "level", "wave", "wave", "ledger", "won", "left", "scene"));
 }
 
 TEST_F(ArenaRunTest, ASecondRunContinuesWhereTheFirstStopped) {

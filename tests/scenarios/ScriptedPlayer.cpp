@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/BodyPartHit.h"
 #include "game/enemies/EnemyAI.h"
@@ -22,7 +23,6 @@
 namespace fl::scenarios {
 
 namespace {
-
 
 // Yaw and pitch, in degrees, of a direction in the camera target's parent space, as the drag
 // look composes them (pitch about x, then yaw about y).
@@ -66,6 +66,10 @@ Outcome ScriptedPlayer::Status() const {
 Outcome ScriptedPlayer::Play(double seconds) {
     const int64_t frames = static_cast<int64_t>(seconds * 60);
     for (int64_t i = 0; i < frames; ++i) {
+        // A shot lock opens the reward boxes over the level: close them and play on.
+        if (GameManager* g = GameManager::Instance.get(); g && g->keyPanel && g->keyPanel->activeInHierarchy())
+            for (Button* button : g->keyPanel->GetComponentsInChildren<Button>())
+                if (button->gameObject().name == "Close Button") Tap(&button->gameObject());
         Tick();
         world_.Step();
         const Outcome now = Status();
@@ -79,7 +83,8 @@ void ScriptedPlayer::Touch(int kind, Vector2 at) {
 }
 
 bool ScriptedPlayer::Tap(const GameObject* element) {
-    auto* rect = element && element->activeInHierarchy() ? dynamic_cast<RectTransform*>(&element->transform()) : nullptr;
+    auto* rect =
+        element && element->activeInHierarchy() ? dynamic_cast<RectTransform*>(&element->transform()) : nullptr;
     if (!rect) return false;
     const Vector2 at = rect->ScreenRect().center();
     Touch(static_cast<int>(InputEventKind::TouchDown), at);
@@ -134,7 +139,8 @@ bool ScriptedPlayer::ChooseTarget(ThirdPersonController& c, Aim& aim) {
     for (const std::string& name : propsToShoot) {
         GameObject* prop = world_.Find(name);
         if (!prop || !prop->CompareTag("Destructable")) continue;
-        if (Collider* collider = prop->GetComponent<Collider>(); collider && collider->enabled() && AimAt(c, *collider, aim))
+        if (Collider* collider = prop->GetComponent<Collider>();
+            collider && collider->enabled() && AimAt(c, *collider, aim))
             return true;
     }
     // Then the enemy that needs the smallest turn, aiming at its chest.
@@ -190,8 +196,8 @@ void ScriptedPlayer::Tick() {
             ++held_;
             Collider* target = aim_.target.get();
             Aim now;
-            const bool stillThere = target && target->enabled() && target->gameObject().activeInHierarchy() &&
-                                    AimAt(*c, *target, now);
+            const bool stillThere =
+                target && target->enabled() && target->gameObject().activeInHierarchy() && AimAt(*c, *target, now);
             if (!stillThere && !ChooseTarget(*c, now)) {
                 if (held_ > 90) {  // nothing left to aim at: lower the weapon
                     Touch(static_cast<int>(InputEventKind::TouchUp), finger_);

@@ -13,6 +13,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
+#include "game/mission/level/KeyDestroy.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
 #include "scenes/splash/SplashScene.h"
@@ -57,6 +58,8 @@ constexpr float kSureShare = 0.7f;
 // shows where, these are the crossing distances a player tries, one shot each. (Along the
 // camera's line every guess gives the same, zero, offset.)
 constexpr float kConvergence[] = {12, 9, 16, 7, 22, 30, 50, 1000};
+// Shots at one key lock before the autopilot leaves it be.
+constexpr int kLockTries = 4;
 
 InputEventKind Kind(int k) { return static_cast<InputEventKind>(k); }
 constexpr int kDown = static_cast<int>(InputEventKind::TouchDown);
@@ -77,6 +80,7 @@ Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
       view_(world),
       tutorial_(world),
       menu_(world, view_),
+      rewards_(world),
       skill_(std::move(skill)),
       random_(seed ^ 0xa170'9170'0000'0001ull),
       ads_(std::make_unique<AdPilot>(world, AdPolicy::Watch, seed)) {}
@@ -85,6 +89,8 @@ void Autopilot::SetAdPolicy(AdPolicy policy) {
     ads_->SetPolicy(policy);
     // A player who closes every advert early has no use for the shop's advert offers.
     menu_.SetTakesAdOffers(policy != AdPolicy::Skip);
+    // The after-level panels' adverts (more keys, the gun now) follow the same policy.
+    rewards_.policy().watchRewarded = policy != AdPolicy::Skip;
 }
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
@@ -177,8 +183,7 @@ Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float conve
     Camera* cam = view_.camera();
     GameManager* gm = view_.Director();
     ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
-    EnemyAI* enemy = target.enemy.get();
-    if (!cam || !player || !player->shootOrigin || !enemy) return Vector2::zero;
+    if (!cam || !player || !player->shootOrigin || (!target.enemy && !target.lock)) return Vector2::zero;
     const Vector3 aim = target.point;
     // The gun's line: from the character through the crosshair's line at the crossing
     // distance; where it reaches the enemy's distance is where the shot lands.
@@ -219,6 +224,15 @@ Vector2 Autopilot::Ahead(const SeenEnemy& target, double seconds) const {
 void Autopilot::CheckLastShot() {
     if (!check_.pending || Now() - check_.at < kHitShowsSeconds) return;
     check_.pending = false;
+    if (check_.lock || lock_) {
+        // A lock breaks or it does not; it teaches nothing about the gun's line.
+        const KeyDestroy* key = check_.lock ? check_.lock->GetComponent<KeyDestroy>() : nullptr;
+        if (!key || !key->isShootable)
+            stats_.hits += 1;
+        else
+            stats_.misses += 1;
+        return;
+    }
     EnemyAI* enemy = check_.enemy.get();
     EnemyHealth* bar = enemy ? enemy->health.get() : nullptr;
     const bool hit = !enemy || enemy->isDead || (bar && check_.health >= 0 && bar->health < check_.health);
@@ -236,15 +250,31 @@ void Autopilot::CheckLastShot() {
     tryConvergence_ += 1;
 }
 
+std::optional<SeenEnemy> Autopilot::LockInSight() {
+    auto lock = view_.Lock();
+    if (!lock) return std::nullopt;
+    if (lock->lock != lockTried_) {
+        lockTried_ = lock->lock;
+        lockTries_ = 0;
+    }
+    if (lockTries_ >= kLockTries) return std::nullopt;
+    return lock;
+}
+
 // ---------------------------------------------------------------- watching
 
 void Autopilot::Watch() {
     const double now = Now();
-    auto button = view_.ResultButton();
+    const RewardPilot::Decision reward = rewards_.Decide();
+    if (reward.hold && !reward.tap) {
+        noticedAt_ = -1;
+        return;
+    }
+    auto button = reward.tap ? reward.tap : view_.ResultButton();
     // Once per won level the doubled reward is worth an advert.
     GameObject* claimOn = nullptr;
     if (GameManager* gm = view_.Director();
-        button && gm && gm->levelComplete && ads_->WantsClaim(gm->levelComplete.get()))
+        !reward.tap && button && gm && gm->levelComplete && ads_->WantsClaim(gm->levelComplete.get()))
         if (auto claim = view_.ClaimButton()) {
             button = claim;
             claimOn = gm->levelComplete.get();
@@ -287,11 +317,15 @@ void Autopilot::Watch() {
     if (world_.frame() < nextGlanceFrame_) return;
     nextGlanceFrame_ = world_.frame() + kGlanceFrames;
     const auto seen = view_.Enemies(AimForHead());
-    auto target = PickTarget(seen);
-    // The eye stays with the enemy it was turning to, so two enemies on either side do not
-    // take turns at the view until the level ends.
-    for (const SeenEnemy& s : seen)
-        if (target && s.enemy.get() == target_.get() && s.inSight && !Unreachable(s.enemy.get())) target = s;
+    // A key lock in sight is worth a shot first (a few tries each): it holds a key.
+    auto target = LockInSight();
+    if (!target) {
+        target = PickTarget(seen);
+        // The eye stays with the enemy it was turning to, so two enemies on either side do not
+        // take turns at the view until the level ends.
+        for (const SeenEnemy& s : seen)
+            if (target && s.enemy.get() == target_.get() && s.inSight && !Unreachable(s.enemy.get())) target = s;
+    }
     const auto fire = view_.FireButton();
     if (!target) {
         noticedAt_ = -1;
@@ -307,6 +341,7 @@ void Autopilot::Watch() {
     if (noticedAt_ < 0) noticedAt_ = now;
     if (now - noticedAt_ < skill_.reactionSeconds) return;
     target_ = target->enemy;
+    lock_ = target->lock;
     // Told to press: press, and let the aim's slide bring the crosshair over.
     if (tutorial_.Shown() == TutorialPrompt::Press) {
         stats_.tutorialCues += 1;
@@ -480,11 +515,15 @@ void Autopilot::Aim() {
 
     // The eye stays on the target; it looks for another only when that one is gone.
     std::optional<SeenEnemy> target;
-    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, AimForHead());
+    if (EnemyAI* enemy = target_.get())
+        target = view_.See(*enemy, AimForHead());
+    else if (lock_)
+        target = LockInSight();
     if (!target || !target->inSight) {
         target = PickTarget(view_.Enemies(AimForHead()));
         if (target) {
             target_ = target->enemy;
+            lock_ = {};
             closest_ = 1e9f;
         }
     }
@@ -527,6 +566,7 @@ void Autopilot::Aim() {
         return;
     }
     if (now - aimStarted_ > kReachSeconds && closest_ > 4 * sure) {
+        if (lock_) lockTries_ = kLockTries;
         unreachable_.push_back(Avoid{target_, now + kUnreachableSeconds});
         Lift(false);
     }
@@ -538,7 +578,8 @@ void Autopilot::Lift(bool green) {
     stats_.shots += 1;
     if (green) stats_.greenShots += 1;
     // Whether it hit shows on the enemy's health bar a moment later.
-    check_ = ShotCheck{target_, -1, Now(), Convergence(), true};
+    check_ = ShotCheck{target_, -1, Now(), Convergence(), true, lock_};
+    if (lock_) lockTries_ += 1;
     if (EnemyAI* enemy = target_.get())
         if (EnemyHealth* bar = enemy->health.get()) check_.health = bar->health;
     // A player soon learns that a shot inside the gun's fire-rate cooldown is wasted.

@@ -17,6 +17,8 @@
 //     camera's line, as the gameplay scene's does);
 //   - while the first level's tutorial prompts, does what they say (TutorialPilot);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen;
+//   - on the after-level screens stops the spinner, opens reward boxes and takes the gun
+//     (RewardPilot);
 //   - in the menu, taps what the menu pilot names (shop, then Play).
 // It never calls the game: everything it does arrives as input events.
 #include <cstdint>
@@ -28,6 +30,7 @@
 #include "app/fieldline/autopilot/AdPilot.h"
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/MenuPilot.h"
+#include "app/fieldline/autopilot/RewardPilot.h"
 #include "app/fieldline/autopilot/ScreenView.h"
 #include "app/fieldline/autopilot/TutorialPilot.h"
 #include "engine/core/Ref.h"
@@ -108,6 +111,7 @@ private:
     // Whether this press aims at the head (the aim option; mixed alternates shot by shot).
     bool AimForHead() const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
+    std::optional<SeenEnemy> LockInSight();
     bool Unreachable(const EnemyAI* enemy) const;
     double Now() const;
 
@@ -115,6 +119,7 @@ private:
     ScreenView view_;
     TutorialPilot tutorial_;
     MenuPilot menu_;
+    RewardPilot rewards_;  // the after-level screens
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;
@@ -147,6 +152,9 @@ private:
 
     // The press under way.
     Ref<EnemyAI> target_;
+    Ref<GameObject> lock_;  // or the key lock aimed at
+    Ref<GameObject> lockTried_;
+    int lockTries_ = 0;
     double aimStarted_ = 0;
     double liftAt_ = -1;  // committed: the finger lifts then
     bool liftGreen_ = false;
@@ -167,6 +175,7 @@ private:
         double at = 0;
         float convergence = 0;
         bool pending = false;
+        Ref<GameObject> lock;
     };
     ShotCheck check_;
     struct Motion {

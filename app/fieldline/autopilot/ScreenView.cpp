@@ -23,6 +23,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
+#include "game/mission/level/KeyDestroy.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/ThirdPersonController.h"
 
@@ -174,6 +175,39 @@ std::optional<SeenEnemy> ScreenView::SeePart(EnemyAI& enemy, bool aimForHead) co
         break;
     }
     return seen;
+}
+
+std::optional<SeenEnemy> ScreenView::Lock() const {
+    Camera* cam = camera();
+    if (!cam) return std::nullopt;
+    const Vector2 size = ScreenSize();
+    for (KeyDestroy* key : world_.FindObjectsOfType<KeyDestroy>()) {
+        if (!key->isShootable || !key->gameObject().activeInHierarchy()) continue;
+        auto* box = key->gameObject().GetComponent<BoxCollider>();
+        const Vector3 at = box ? key->transform().TransformPoint(box->center()) : key->transform().position();
+        const Vector3 screen = cam->WorldToScreenPoint(at);
+        if (screen.z <= cam->nearClipPlane || screen.x < 0 || screen.y < 0 || screen.x >= size.x || screen.y >= size.y)
+            continue;
+        SeenEnemy seen;
+        seen.lock = &key->gameObject();
+        seen.point = at;
+        seen.screen = {screen.x, screen.y};
+        const Vector3 eye = cam->transform().position();
+        const Vector3 toAim = at - eye;
+        seen.distance = toAim.magnitude();
+        const float focal = (size.y / 2) / std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2);
+        const float half = box ? std::min(box->size().x, box->size().y) / 2 : 0.2f;
+        seen.radius = focal * half / std::max(screen.z, cam->nearClipPlane);
+        for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
+                                                         QueryTriggerInteraction::Ignore)) {
+            GameObject* object = hit.gameObject();
+            if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
+            seen.inSight = object == &key->gameObject();
+            break;
+        }
+        if (seen.inSight) return seen;
+    }
+    return std::nullopt;
 }
 
 std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {

@@ -23,7 +23,8 @@ class World;
 namespace fl::app {
 
 struct SeenEnemy {
-    Ref<EnemyAI> enemy;
+    Ref<EnemyAI> enemy;    // empty for a lock
+    Ref<GameObject> lock;  // a key lock to shoot, when this is one
     Vector3 point;         // the point aimed at, in the world
     Vector2 screen;        // pixels, origin bottom-left
     float distance = 0;    // from the camera, metres
@@ -60,6 +61,8 @@ public:
     std::vector<SeenEnemy> Enemies(bool aimForHead) const;
     // One enemy as the screen shows it; empty when it is dead or not on screen.
     std::optional<SeenEnemy> See(EnemyAI& enemy, bool aimForHead) const;
+    // A key lock that can still be shot, on screen and in sight; empty when none is.
+    std::optional<SeenEnemy> Lock() const;
     // The point a person aims at on this enemy, in the world, and the size of the part there
     // (metres, as seen across).
     static std::optional<Vector3> AimPoint(const EnemyAI& enemy, bool aimForHead, float* radius = nullptr);

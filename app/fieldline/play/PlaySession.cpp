@@ -214,6 +214,8 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.contractViolations = contracts.count();
         result.summary.skill = options_.skill.name;
         if (autopilot) result.summary.autopilot = autopilot->stats();
+        observer.LedgerTag();
+        result.summary.afterLevel = observer.afterLevel();
         result.events = observer.events();
         result.firstErrors = observer.firstErrors();
         result.storageErrors = host.prefs().Problems();
@@ -228,6 +230,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         observerPtr->onEvent = [&](const RunEvent& e) {
             if (live) out << EventLine(e) << std::endl;
         };
+        observerPtr->NoteSettled(host.settledOwed());
         if (options_.record && !writer.Open(*options_.record, header, error)) return fail(kExitSetup, error);
         result.summary.recordingFile = options_.record   ? options_.record->string()
                                        : options_.replay ? options_.replay->string()

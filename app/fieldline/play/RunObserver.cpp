@@ -1,12 +1,18 @@
 #include "app/fieldline/play/RunObserver.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/menus/KeyManager.h"
+#include "game/menus/Spinner.h"
 #include "game/menus/WeaponManager.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/level/GameManager.h"
+#include "game/mission/level/RewardLedger.h"
 
 namespace fl::app {
 
@@ -18,6 +24,10 @@ std::string Seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", s);
     return text;
+}
+
+nlohmann::ordered_json LedgerJson(const AfterLevelTally& t) {
+    return {{"coins", t.coins}, {"earned", t.earned}, {"owed", t.owed}, {"spent", t.spent}, {"wins", t.wins}};
 }
 
 }  // namespace
@@ -61,6 +71,77 @@ void RunObserver::ScanLog() {
     log_.Clear();
 }
 
+std::string RunObserver::LedgerTag() {
+    const PreferencesStore& store = *PlayerPrefs::ActiveStore();
+    tally_.coins = GlobalValue::TotalCoins();
+    tally_.earned = RewardLedger::Earned(store);
+    tally_.owed = RewardLedger::Owed(store);
+    tally_.wins = RewardLedger::Wins(store);
+    tally_.spent = RewardLedger::Spent(store);
+    return " [ledger coins=" + std::to_string(tally_.coins) + " earned=" + std::to_string(tally_.earned) +
+           " owed=" + std::to_string(tally_.owed) + " spent=" + std::to_string(tally_.spent) +
+           " wins=" + std::to_string(tally_.wins) + " level=" + std::to_string(GlobalValue::CurrentLevel()) + "]";
+}
+
+void RunObserver::NoteSettled(int64_t amount) {
+    tally_.settledAtStart = amount;
+    if (amount <= 0) return;
+    const std::string tag = LedgerTag();
+    Emit("ledger", "paid " + std::to_string(amount) + " coins owed by an earlier run" + tag,
+         {{"settled", amount}, {"ledger", LedgerJson(tally_)}});
+}
+
+// Spins, keys and boxes, each reported as it happens.
+void RunObserver::WatchAfterLevel() {
+    const int keys = GlobalValue::TotalKeysCollected();
+    if (keysSeen_ >= 0 && keys > keysSeen_) {
+        tally_.keysGained += keys - keysSeen_;
+        Emit("key", "key gained: " + std::to_string(keys) + " held", {{"gained", keys - keysSeen_}, {"held", keys}});
+    }
+    keysSeen_ = keys;
+    for (Spinner* spinner : world_.FindObjectsOfType<Spinner>()) {
+        auto it = std::find_if(spinners_.begin(), spinners_.end(),
+                               [&](const SpinnerSeen& s) { return s.spinner == spinner; });
+        if (it == spinners_.end()) it = spinners_.insert(spinners_.end(), SpinnerSeen{spinner, 0});
+        while (it->spins < spinner->spinsDone) {
+            it->spins += 1;
+            tally_.spins += 1;
+            if (spinner->lastSpinPaid) tally_.spinsPaid += 1;
+            std::ostringstream m;
+            m << spinner->chosenMultiplier;
+            const std::string tag = LedgerTag();
+            Emit("spin",
+                 "spin: x" + m.str() +
+                     (spinner->lastSpinPaid ? ", reward now " + std::to_string(spinner->lastReward)
+                                            : std::string(", the reward was multiplied already")) +
+                     tag,
+                 {{"multiplier", spinner->chosenMultiplier},
+                  {"paid", spinner->lastSpinPaid},
+                  {"reward", spinner->lastReward},
+                  {"ledger", LedgerJson(tally_)}});
+        }
+    }
+    for (KeyManager* panel : world_.FindObjectsOfType<KeyManager>()) {
+        auto it = std::find_if(panels_.begin(), panels_.end(), [&](const PanelSeen& p) { return p.panel == panel; });
+        if (it == panels_.end()) it = panels_.insert(panels_.end(), PanelSeen{panel, 0});
+        while (it->opened < panel->openedLog.size()) {
+            const KeyManager::Opened& box = panel->openedLog[it->opened++];
+            tally_.boxesOpened += 1;
+            tally_.boxCoins += box.coins;
+            const std::string tag = LedgerTag();
+            Emit("box",
+                 "box " + std::to_string(box.box + 1) + " opened: " +
+                     (box.sniper ? std::string("the sniper rifle picture") : std::to_string(box.coins) + " coins") +
+                     ", " + std::to_string(box.keysLeft) + " keys left" + tag,
+                 {{"box", box.box + 1},
+                  {"coins", box.coins},
+                  {"sniper", box.sniper},
+                  {"keysLeft", box.keysLeft},
+                  {"ledger", LedgerJson(tally_)}});
+        }
+    }
+}
+
 void RunObserver::StartLevel(GameManager& gm) {
     Current c;
     c.director = &gm;
@@ -71,6 +152,9 @@ void RunObserver::StartLevel(GameManager& gm) {
     c.result.targets = gm.totalTarget;
     c.result.coinsBefore = GlobalValue::TotalCoins();
     c.startedAt = Now();
+    completeReported_ = false;
+    spinners_.clear();
+    panels_.clear();
     c.wave = gm.currentWave;
     c.waveStartedAt = Now();
     c.waveKills = gm.totalKills;
@@ -78,7 +162,7 @@ void RunObserver::StartLevel(GameManager& gm) {
     current_ = c;
     Emit("level",
          "level " + std::to_string(c.result.level) + " started: chapter " + std::to_string(c.result.chapter) + ", " +
-             std::to_string(c.result.waves) + " waves, " + std::to_string(c.result.targets) + " targets",
+             std::to_string(c.result.waves) + " waves, " + std::to_string(c.result.targets) + " targets" + LedgerTag(),
          {{"chapter", c.result.chapter},
           {"level", c.result.level},
           {"waves", c.result.waves},
@@ -125,6 +209,7 @@ void RunObserver::WatchShop() {
 void RunObserver::AfterFrame() {
     ScanLog();
     WatchShop();
+    WatchAfterLevel();
     GameManager* gm = GameManager::Instance.get();
 
     if (gm && gm->started() && gm != lastDirector_.get() && levelsEnded() < levelLimit_) {
@@ -160,7 +245,14 @@ void RunObserver::AfterFrame() {
         c.waveKills = live->totalKills;
         c.waveHeadshots = live->totalHeadshots;
     }
-    if (live->levelCompleteStarted() && !c.wonAt) c.wonAt = Now();
+    if (live->levelCompleteStarted() && !c.wonAt) {
+        c.wonAt = Now();
+        // The level advance and the reward it owes were stored in this frame.
+        const std::string tag = LedgerTag();
+        Emit("ledger",
+             "level " + std::to_string(c.result.level) + " complete: " + std::to_string(live->reward) + " owed" + tag,
+             {{"level", c.result.level}, {"owed", live->reward}, {"ledger", LedgerJson(tally_)}});
+    }
     // The win is reported once the reward has reached the balance (coin flight or exit).
     if (c.wonAt && !c.wonReported && live->rewardPaid() >= live->reward) ReportWon(c, "");
     if (!c.lostReported && !c.wonAt && live->levelFail && live->levelFail->activeInHierarchy()) {

@@ -26,7 +26,7 @@ namespace fl::app {
 struct RunEvent {
     double t = 0;  // simulated seconds since the run began
     int64_t frame = 0;
-    std::string kind;  // scene, level, wave, won, lost, left
+    std::string kind;  // scene, level, wave, won, lost, left, ledger, spin, key, box
     std::string text;  // the line people read
     nlohmann::ordered_json data;
 };
@@ -44,6 +44,18 @@ struct LevelResult {
     int64_t coinsBefore = 0;
     int64_t coinsAfter = 0;
     double seconds = 0;  // from the level's start to its result (or its end)
+};
+
+// The after-level meta game of a run: spins, keys, boxes, and the stored reward ledger.
+struct AfterLevelTally {
+    int spins = 0;
+    int spinsPaid = 0;  // spins that multiplied a reward (once per level result)
+    int keysGained = 0;
+    int boxesOpened = 0;
+    int64_t boxCoins = 0;
+    int64_t settledAtStart = 0;  // owed by an earlier run, paid before this one began
+    // The store's ledger at the end of the run.
+    int64_t coins = 0, earned = 0, owed = 0, spent = 0, wins = 0;
 };
 
 class RunObserver {
@@ -69,6 +81,12 @@ public:
     int levelsEnded() const { return static_cast<int>(results_.size()); }
     const std::vector<LevelResult>& results() const { return results_; }
     const std::vector<RunEvent>& events() const { return events_; }
+    // The host paid `amount` owed by an earlier run before this one began; reported once.
+    void NoteSettled(int64_t amount);
+    const AfterLevelTally& afterLevel() const { return tally_; }
+    // " [ledger coins=C earned=E owed=O wins=W level=L]": the store's side now (also kept in
+    // afterLevel()), for people and for the crash trials that check it against the next run.
+    std::string LedgerTag();
     // Seconds since the last scene load or level end, while no level is being played.
     double secondsWithoutDirector() const;
     // Set when the gameplay scene came up with nothing to play.
@@ -103,6 +121,7 @@ private:
     void ScanLog();
     // What the shop shows of each gun record: a change is a purchase, an upgrade or an equip.
     void WatchShop();
+    void WatchAfterLevel();
 
     World& world_;
     LogCapture log_;
@@ -123,6 +142,19 @@ private:
         bool selected = false;
     };
     std::map<std::string, GunSeen> guns_;
+    AfterLevelTally tally_;
+    int keysSeen_ = -1;
+    bool completeReported_ = false;
+    struct SpinnerSeen {
+        const void* spinner = nullptr;
+        int spins = 0;
+    };
+    std::vector<SpinnerSeen> spinners_;
+    struct PanelSeen {
+        const void* panel = nullptr;
+        size_t opened = 0;
+    };
+    std::vector<PanelSeen> panels_;
 };
 
 }  // namespace fl::app

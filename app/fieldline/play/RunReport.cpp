@@ -44,17 +44,28 @@ void PrintSummary(std::ostream& out, const RunSummary& s) {
     Row(out, "kills", std::to_string(s.kills));
     Row(out, "head shots", std::to_string(s.headshots));
     Row(out, "coins earned", std::to_string(s.coinsEarned));
-    Row(out, "play time", Fixed(s.simulatedSeconds, 1) + " s simulated (" + std::to_string(s.frames) + " frames), " +
-                              Fixed(s.wallSeconds, 2) + " s wall");
+    const AfterLevelTally& a = s.afterLevel;
+    Row(out, "after the levels",
+        std::to_string(a.spins) + " spins (" + std::to_string(a.spinsPaid) + " multiplied), " +
+            std::to_string(a.keysGained) + " keys gained, " + std::to_string(a.boxesOpened) + " boxes opened (" +
+            std::to_string(a.boxCoins) + " coins)");
+    Row(out, "reward ledger",
+        "coins " + std::to_string(a.coins) + ", earned " + std::to_string(a.earned) + ", owed " +
+            std::to_string(a.owed) + ", spent " + std::to_string(a.spent) + ", " + std::to_string(a.wins) +
+            " levels won" +
+            (a.settledAtStart > 0 ? ", " + std::to_string(a.settledAtStart) + " paid at start" : std::string()));
+    Row(out, "play time",
+        Fixed(s.simulatedSeconds, 1) + " s simulated (" + std::to_string(s.frames) + " frames), " +
+            Fixed(s.wallSeconds, 2) + " s wall");
     Row(out, "simulation speed", Fixed(s.speed(), 0) + "x real time");
     if (!s.replay)
         Row(out, "autopilot (" + s.skill + ")",
             std::to_string(s.autopilot.presses) + " presses, " + std::to_string(s.autopilot.shots) + " shots (" +
                 std::to_string(s.autopilot.greenShots) + " on green, " + std::to_string(s.autopilot.hits) + " hits), " +
-                std::to_string(s.autopilot.looks) + " looks, " +
-                std::to_string(s.autopilot.taps) + " taps" +
-                (s.autopilot.tutorialCues > 0 ? ", " + std::to_string(s.autopilot.tutorialCues) + " tutorial cues followed"
-                                              : std::string()));
+                std::to_string(s.autopilot.looks) + " looks, " + std::to_string(s.autopilot.taps) + " taps" +
+                (s.autopilot.tutorialCues > 0
+                     ? ", " + std::to_string(s.autopilot.tutorialCues) + " tutorial cues followed"
+                     : std::string()));
     int sent = 0;
     for (const auto& [service, c] : s.services) sent += c.eventsSent;
     Row(out, "analytics events sent", std::to_string(sent));
@@ -92,6 +103,19 @@ nlohmann::ordered_json SummaryJson(const RunSummary& s) {
                                 {"kills", s.kills},
                                 {"headshots", s.headshots},
                                 {"coinsEarned", s.coinsEarned},
+                                {"afterLevel",
+                                 {{"spins", s.afterLevel.spins},
+                                  {"spinsPaid", s.afterLevel.spinsPaid},
+                                  {"keysGained", s.afterLevel.keysGained},
+                                  {"boxesOpened", s.afterLevel.boxesOpened},
+                                  {"boxCoins", s.afterLevel.boxCoins}}},
+                                {"ledger",
+                                 {{"coins", s.afterLevel.coins},
+                                  {"earned", s.afterLevel.earned},
+                                  {"owed", s.afterLevel.owed},
+                                  {"spent", s.afterLevel.spent},
+                                  {"wins", s.afterLevel.wins},
+                                  {"settledAtStart", s.afterLevel.settledAtStart}}},
                                 {"simulatedSeconds", s.simulatedSeconds},
                                 {"wallSeconds", s.wallSeconds},
                                 {"frames", s.frames},

@@ -39,6 +39,7 @@ struct RunSummary {
     bool replay = false;
     std::string replayVerdict;  // with --replay: how the end state compares with the recording's
     AutopilotStats autopilot;
+    AfterLevelTally afterLevel;
     std::string skill;
     size_t logWarnings = 0;
     size_t logErrors = 0;

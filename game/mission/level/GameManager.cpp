@@ -29,6 +29,7 @@
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/InteractableProps.h"
 #include "game/mission/level/MissionKits.h"
+#include "game/mission/level/RewardLedger.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
@@ -124,7 +125,14 @@ void GameManager::LoadProgress() {
     const size_t waves = level ? level->waves.size() : 0;
     if (level && waves == 0)
         Log::Error("GameManager: level " + std::to_string(currentLevel) + " has no waves and cannot start", this);
-    currentWave = ClampIndex(GlobalValue::CurrentWave(), waves);
+    // A stored wave outside the level would start it at its last wave (or past it): start at
+    // the first instead.
+    const int storedWave = GlobalValue::CurrentWave();
+    currentWave = storedWave >= 0 && storedWave < static_cast<int>(waves) ? storedWave : 0;
+    if (level && currentWave != storedWave)
+        Log::Warning("GameManager: stored CurrentWave " + std::to_string(storedWave) + " is not a wave of level " +
+                         std::to_string(currentLevel) + "; starting at wave 0",
+                     this);
     waveCount = static_cast<int>(waves);
     waveStarted_.assign(waves, false);
     totalKills = 0;
@@ -252,6 +260,18 @@ void GameManager::Update() {
     }
 }
 
+// The kill that ends a level may add its reward after it reported the kill: the level's
+// reward is what it holds at the end of that frame, and the ledger is topped up to it.
+void GameManager::LateUpdate() {
+    if (inert_ || !levelEnded() || endRewardFixed_) return;
+    endRewardFixed_ = true;
+    endReward_ = reward;
+    if (winStarted_ && reward > rewardTarget_) {
+        RewardLedger::Commit(reward - rewardTarget_, 0);
+        rewardTarget_ = reward;
+    }
+}
+
 // The bomb always takes player1, whoever is controlled.
 void GameManager::BombGoesOff() {
     SetActive(rope, false);
@@ -273,7 +293,8 @@ void GameManager::EndingScene() {
         if (!guard) continue;
         if (i < guardAnim.size() && guardAnim[i]) guardAnim[i]->SetBool("Running", true);
         auto* agent = guard->GetComponent<NavMeshAgent>();
-        if (agent && i < guardTargetPos.size() && guardTargetPos[i]) agent->SetDestination(guardTargetPos[i]->position());
+        if (agent && i < guardTargetPos.size() && guardTargetPos[i])
+            agent->SetDestination(guardTargetPos[i]->position());
         if (gameObject().activeInHierarchy()) StartRoutine(IStartMovement(guard));
     }
     if (auto* controller = ControllerOf(player1); controller && targetPosFemalePos)
@@ -496,9 +517,20 @@ GameObject* GameManager::GetCurrentPlayer() const {
     return player1.get();
 }
 
+bool GameManager::WavesCleared() const {
+    const Levels* level = CurrentLevelData();
+    return level && currentWave >= static_cast<int>(level->waves.size());
+}
+
 void GameManager::EnemyKilled() {
     if (inert_) return;
     totalKills += 1;
+    // After the level's result a kill only counts: it neither pays (the enemy has added its
+    // reward already) nor moves the waves on.
+    if (levelEnded()) {
+        if (endRewardFixed_) reward = endReward_;
+        return;
+    }
     Levels* level = CurrentLevelData();
     waveCount = level ? static_cast<int>(level->waves.size()) : 0;
     Waves* wave = CurrentWaveData();
@@ -533,7 +565,8 @@ void GameManager::EnemyKilled() {
     } else if (level->endingDifferent) {
         startBombTimer = false;
         SetActive(bombDiffuseText, true);
-        Invoke("EndingScene", [this] { EndingScene(); }, 2);
+        Invoke(
+            "EndingScene", [this] { EndingScene(); }, 2);
     } else {
         LevelCompleteAfterKeyPanel();
     }
@@ -586,10 +619,14 @@ void GameManager::ShowCanvases(bool val) {
     SetActive(controlsCanvas, val);
 }
 
+// The level's music; the one-shots have a source of their own.
 void GameManager::PlayLevelAudio(bool play) {
-    if (!AudioSource) return;
-    if (play) AudioSource->Play();
-    else AudioSource->Stop();
+    fl::AudioSource* music = gameplayAudioSource ? gameplayAudioSource.get() : AudioSource.get();
+    if (!music) return;
+    if (play)
+        music->Play();
+    else
+        music->Stop();
 }
 
 void GameManager::UpdateAmmo(int amount) {
@@ -599,7 +636,8 @@ void GameManager::UpdateAmmo(int amount) {
 void GameManager::PlayVoiceOver(WeaponType voiceOverType) {
     Waves* wave = CurrentWaveData();
     if (!wave || voiceOverType != wave->voiceOverPlayedBy) return;
-    Invoke("DelayVoiceOver", [this] { DelayVoiceOver(); }, 1);
+    Invoke(
+        "DelayVoiceOver", [this] { DelayVoiceOver(); }, 1);
 }
 
 void GameManager::DelayVoiceOver() {

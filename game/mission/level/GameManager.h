@@ -170,6 +170,7 @@ public:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // ---- called by players, enemies, props and the HUD ----
@@ -217,6 +218,10 @@ public:
     void GoToShop(std::string_view screenName);
     void GoToShopDirect(std::string_view screenName);
     void UpdateCoins(int coinsToAdd);
+    // The spinner's result: the reward times `multiplier` (truncated, saturated), and what is
+    // now owed paid at once. Once per level result; false (nothing changes) after that or
+    // before the level was won.
+    bool MultiplyReward(double multiplier);
     void StartCoinsAnim();
     void SpawnLevelProgress();
     void ResetCoins();
@@ -245,6 +250,11 @@ public:
     // Coins paid into the balance for this level result so far.
     int64_t rewardPaid() const { return rewardPaid_; }
     bool levelCompleteStarted() const { return winStarted_; }
+    bool levelFailStarted() const { return failStarted_; }
+    // The level has a result (won or lost); it latches at the first of the two.
+    bool levelEnded() const { return winStarted_ || failStarted_; }
+    // Every wave of the level has been cleared (the key panel closing then wins the level).
+    bool WavesCleared() const;
 
 private:
     void HideEverything();
@@ -272,12 +282,16 @@ private:
 
     Ref<GameObject> activePlayer_;
     ScopedConnection lowMemory_;
-    bool inert_ = false;               // a second director: does nothing
-    std::vector<bool> waveStarted_;    // per wave of the current level
-    RoutineHandle nextWaveHandle_;     // at most one pending next wave
-    bool alertWhenPlaced_ = false;     // the wave's lock was shot before
+    bool inert_ = false;             // a second director: does nothing
+    std::vector<bool> waveStarted_;  // per wave of the current level
+    RoutineHandle nextWaveHandle_;   // at most one pending next wave
+    bool alertWhenPlaced_ = false;   // the wave's lock was shot before
     bool winStarted_ = false;
     bool failStarted_ = false;
+    bool rewardMultiplied_ = false;
+    int endReward_ = 0;            // the reward when the level ended: later kills do not change it
+    bool endRewardFixed_ = false;  // fixed at the end of the frame the level ended in
+    int64_t rewardTarget_ = 0;     // what this level result has earned so far (the ledger's side)
     int64_t rewardPaid_ = 0;
 };
 

@@ -1,13 +1,19 @@
 // The end of a level: the win sequence with its count-up, coin flight, payment and chapter
 // progress bar, the doubled reward, the loss sequence, and the exits that leave the scene.
 //
-// The level's reward is kept in a small ledger (rewardPaid_) so it reaches the balance exactly
-// once whatever route the player takes: the coin flight and a shop exit each pay what is
-// still owed up to `reward`, the doubled claim brings the total to twice the reward, and
-// leaving through NextLevel or GoHome after a win pays what is still owed (a quick
-// "No thanks" must not lose the coins).
+// The level's reward is kept in a small ledger (earned rewardTarget_, paid rewardPaid_) so it
+// reaches the balance exactly once whatever route the player takes: the coin flight and a shop
+// exit each pay what is still owed up to `reward`, the spinner and the doubled claim raise the
+// target and pay at once, and leaving through NextLevel, GoHome or Retry after a win pays what
+// is still owed (a quick "No thanks" must not lose the coins). The ledger is kept in the store
+// too (RewardLedger): the win writes the level advance and the amount owed in one transaction,
+// and every payment moves coins from owed to the balance in one, so a kill at any moment
+// neither loses nor doubles a reward.
+//
+// A level ends once: the first of a win and a loss latches, and the other is ignored.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -23,6 +29,7 @@
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/MissionKits.h"
+#include "game/mission/level/RewardLedger.h"
 #include "game/monetization/api/IAdsManager.h"
 
 namespace fl {
@@ -43,8 +50,11 @@ void SetActive(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
 }
 
-void PlayOnce(const Ref<fl::AudioSource>& source, const std::shared_ptr<AudioClip>& clip, float volume = 1) {
-    if (source && clip) source->PlayOneShot(clip, volume);
+float EffectsVolume() { return prefs::Get(prefs::kSfxVolume, prefs::kSfxVolumeDefaultGameplay); }
+
+// The level end's one-shots, at the effects volume (the source is the effects', not the music's).
+void PlayOnce(const Ref<fl::AudioSource>& source, const std::shared_ptr<AudioClip>& clip) {
+    if (source && clip) source->PlayOneShot(clip, EffectsVolume());
 }
 
 bool HapticsOn() { return prefs::Get(prefs::kHapticsStatus) == 1; }
@@ -63,12 +73,25 @@ void GameManager::LevelCompleteAfterKeyPanel() {
         Log::Warning("GameManager: the level is already complete; a second LevelComplete is ignored", this);
         return;
     }
+    // A death came first: the level is lost, and a late win would put the complete screen
+    // over the fail screen and pay for a level that is replayed.
+    if (failStarted_) {
+        Log::Warning("GameManager: the level was already lost; LevelComplete is ignored", this);
+        return;
+    }
     winStarted_ = true;
+    StopRoutine(nextWaveHandle_);
 
-    // 1. Advance from the level actually played (the clamped one).
+    // 1. Advance from the level actually played (the clamped one), in the same transaction
+    // as the reward it now owes.
     Levels* level = CurrentLevelData();
     const int lastLevel = chapters.empty() ? 0 : static_cast<int>(chapters[currentChapter].levels.size()) - 1;
-    GlobalValue::CurrentLevel(level && currentLevel < lastLevel ? currentLevel + 1 : 0);
+    const int next = level && currentLevel < lastLevel ? currentLevel + 1 : 0;
+    rewardTarget_ = std::max(0, reward);
+    RewardLedger::Commit(rewardTarget_, 0,
+                         {{std::string(GlobalValue::CurrentLevelString), next},
+                          {std::string(RewardLedger::kWinsKey),
+                           RewardLedger::Saturate(int64_t{RewardLedger::Wins(*PlayerPrefs::ActiveStore())} + 1)}});
 
     SpawnLevelProgress();
     if (HapticsOn()) mission_kits::PlayHaptic(HapticPreset::Success);
@@ -88,11 +111,14 @@ void GameManager::LevelCompleteAfterKeyPanel() {
 // multiple of ten not above the reward (95 shows 90; 95 is what is paid).
 Routine GameManager::LevelCompleteContinued() {
     co_await WaitForSeconds{1.25f};
+    // The count-up is shown on the level-complete screen: bring it up now, or the label
+    // counts on a hidden panel and the player only ever sees the last figure.
+    if (rewardText && !rewardText->gameObject().activeInHierarchy()) SetActive(levelComplete, true);
     for (int64_t i = 0; i <= reward; i += 10) {
         if (i % 50 == 0) {
             co_await WaitForSeconds{0.01f};
             if (HapticsOn()) mission_kits::PlayHaptic(HapticPreset::Selection);
-            PlayOnce(AudioSource, rewardCoinsClip, prefs::Get(prefs::kSfxVolume, prefs::kSfxVolumeDefaultGameplay));
+            PlayOnce(AudioSource, rewardCoinsClip);
         }
         if (rewardText) rewardText->text = std::to_string(i);
     }
@@ -144,17 +170,34 @@ Routine GameManager::DelayAnim() {
     PayOwed(reward);
 }
 
+// Raises what this result has earned to `target` (never lowers it) and pays what is still
+// owed, in one transaction.
 void GameManager::PayOwed(int64_t target) {
+    const int64_t earned = std::max<int64_t>(0, target - rewardTarget_);
     const int64_t owed = target - rewardPaid_;
-    if (owed <= 0) return;
-    rewardPaid_ += owed;
-    AddCoins(owed);
+    if (earned == 0 && owed <= 0) return;
+    rewardTarget_ += earned;
+    const int64_t pay = std::max<int64_t>(0, owed);
+    rewardPaid_ += pay;
+    RewardLedger::Commit(earned, pay);
+    AddCoins(0);
+}
+
+bool GameManager::MultiplyReward(double multiplier) {
+    if (!winStarted_ || rewardMultiplied_) return false;
+    rewardMultiplied_ = true;
+    const double product = std::trunc(static_cast<double>(reward) * multiplier);
+    reward = std::isfinite(product) ? RewardLedger::Saturate(static_cast<int64_t>(std::clamp(product, -1e18, 1e18)))
+                                    : reward;
+    endReward_ = reward;
+    endRewardFixed_ = true;
+    PayOwed(reward);
+    return true;
 }
 
 // 64-bit sum, saturated to what the stored int can hold.
 void GameManager::AddCoins(int64_t amount) {
-    const int64_t balance = static_cast<int64_t>(GlobalValue::TotalCoins()) + amount;
-    GlobalValue::TotalCoins(static_cast<int>(std::clamp<int64_t>(balance, INT_MIN, INT_MAX)));
+    if (amount != 0) GlobalValue::TotalCoins(RewardLedger::Saturate(int64_t{GlobalValue::TotalCoins()} + amount));
     const std::string text = std::to_string(GlobalValue::TotalCoins());
     for (auto& label : coins)
         if (label) label->text = text;
@@ -259,6 +302,7 @@ Routine GameManager::LeaveRoutine() {
 }
 
 void GameManager::Retry() {
+    if (winStarted_) PayOwed(reward);
     SceneManager& scenes = SceneManager::Get();
     scenes.LoadScene(scenes.GetActiveScene().name);
     DesignEvent("MainMenu:Play:" + LevelTag() + ":Fail:Retry");
@@ -312,7 +356,11 @@ void GameManager::LevelFail() {
     // Both players can fall in one run (the bomb takes player1 while player2 fights): the
     // fail screen and its events come once.
     if (failStarted_) return;
+    // The win came first: a death on the complete screen changes nothing.
+    if (winStarted_) return;
     failStarted_ = true;
+    // The next wave of a cleared wave must not start over the fail screen.
+    StopRoutine(nextWaveHandle_);
     if (World* world = World::Current())
         for (EnemyAI* enemy : world->FindObjectsOfType<EnemyAI>()) enemy->SetEnemyIdle();
     if (gameObject().activeInHierarchy()) StartRoutine(FailRoutine());

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferencesStore.h"
+#include "game/mission/level/RewardLedger.h"
 
 namespace fl::app {
 namespace {
@@ -95,6 +96,28 @@ TEST_F(HostTest, ProgressGoesToTheDataFolderAndOutlivesTheHost) {
     }
     auto store = PreferencesStore::Open(folder);
     EXPECT_EQ(store->GetInt("CurrentLevel", 0), 4);
+}
+
+// A run killed after a win left its reward owed: the next run pays it before anything else,
+// once, and a bad (negative) amount is cleared without touching the balance.
+TEST_F(HostTest, CoinsOwedByAnEarlierRunArePaidOnceAtOpen) {
+    struct Case {
+        int owed, coins, paid, coinsAfter;
+    };
+    for (const Case c : {Case{300, 100, 300, 400}, Case{0, 100, 0, 100}, Case{-50, 100, 0, 100}}) {
+        {
+            auto store = PreferencesStore::Open(folder);
+            store->SetAll({{"Coins", c.coins}, {std::string(RewardLedger::kOwedKey), c.owed}});
+        }
+        for (int run = 0; run < 2; ++run) {
+            Host host(MakeSetup());
+            std::string error;
+            ASSERT_TRUE(host.Open(error)) << error;
+            EXPECT_EQ(host.settledOwed(), run == 0 ? c.paid : 0) << "owed " << c.owed << ", run " << run;
+            EXPECT_EQ(host.prefs().GetInt("Coins"), c.coinsAfter) << "owed " << c.owed << ", run " << run;
+            EXPECT_EQ(host.prefs().GetInt(RewardLedger::kOwedKey), 0);
+        }
+    }
 }
 
 TEST_F(HostTest, ASecondHostOnTheFolderIsRefusedUntilTheFirstCloses) {

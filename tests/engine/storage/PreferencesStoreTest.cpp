@@ -61,10 +61,17 @@ TEST(PreferencesStore, ValuesAndTypesSurviveReopen) {
         written = store->Snapshot();
     }
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Bytes", "string:" + bytes},  {"Coins", "int:150"},          {"Empty", "string:"},
-        {"Inf", "float:inf"},          {"InstallSource", "string:store"}, {"Max", "int:2147483647"},
-        {"Min", "int:-2147483648"},    {"MusicVolume", "float:0.1"},   {"Retyped", "string:now text"},
-        {"Tiny", "float:1e-45"},       {std::string(kMaxPrefKeyLength, 'k'), "int:9"},
+        {"Bytes", "string:" + bytes},
+        {"Coins", "int:150"},
+        {"Empty", "string:"},
+        {"Inf", "float:inf"},
+        {"InstallSource", "string:store"},
+        {"Max", "int:2147483647"},
+        {"Min", "int:-2147483648"},
+        {"MusicVolume", "float:0.1"},
+        {"Retyped", "string:now text"},
+        {"Tiny", "float:1e-45"},
+        {std::string(kMaxPrefKeyLength, 'k'), "int:9"},
     };
     EXPECT_EQ(written, expected);
 
@@ -283,6 +290,33 @@ TEST(PreferencesStore, CheckpointsKeepTheLogShort) {
     store = PreferencesStore::Open(folder.Path());
     EXPECT_EQ(store->GetInt("k0"), -1);
     EXPECT_EQ(store->GetInt("k199"), 199);
+}
+
+}  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+// Several keys written together reach the file together; one bad key keeps the whole write
+// out, so a level advance never lands without what it owes.
+TEST(PreferencesStore, AWriteOfSeveralKeysLandsWholeOrNotAtAll) {
+    test::TempFolder folder;
+    {
+        auto store = PreferencesStore::Open(folder.Path());
+        store->SetInt("CurrentLevel", 2);
+        store->SetAll({{"CurrentLevel", 3}, {"RewardOwed", 500}, {"Note", std::string("won")}});
+        LogCapture log;
+        store->SetAll({{"CurrentLevel", 4}, {"", 1}});
+        store->SetAll({{"CurrentLevel", 5}, {"Volume", std::numeric_limits<float>::quiet_NaN()}});
+        EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+        EXPECT_EQ(store->GetInt("CurrentLevel"), 3) << "a refused write changes nothing in memory either";
+    }
+    auto reopened = PreferencesStore::Open(folder.Path());
+    EXPECT_EQ(reopened->GetInt("CurrentLevel"), 3);
+    EXPECT_EQ(reopened->GetInt("RewardOwed"), 500);
+    EXPECT_EQ(reopened->GetString("Note"), "won");
+    EXPECT_FALSE(reopened->HasKey("Volume"));
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/player/CrosshairController.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/PrefsKeys.h"
+#include "game/player/CrosshairController.h"
 #include "tests/game/mission/level/MissionTestScene.h"
 
 namespace fl::mission_test {
@@ -26,9 +26,8 @@ TEST_F(MissionDirectorTest, CreationHidesEverythingAndClampsTheStoredIndexes) {
     GlobalValue::CurrentChapter(4);
     GlobalValue::CurrentLevel(9);
     GlobalValue::CurrentWave(7);
-    Build([&](GameManager& gm) {
-        gm.chapters.push_back({{Level("L0", 2, 1), Level("L1", 3, 1)}});
-    });
+    LogCapture log;
+    Build([&](GameManager& gm) { gm.chapters.push_back({{Level("L0", 2, 1), Level("L1", 3, 1)}}); });
     // Awake alone: nothing of the level is shown yet.
     EXPECT_FALSE(player1->activeSelf());
     EXPECT_FALSE(player2->activeSelf());
@@ -38,7 +37,11 @@ TEST_F(MissionDirectorTest, CreationHidesEverythingAndClampsTheStoredIndexes) {
     }
     EXPECT_EQ(director->currentChapter, 0);
     EXPECT_EQ(director->currentLevel, 1);
-    EXPECT_EQ(director->currentWave, 2);
+    // A wave the level does not have starts the level at its first wave, with one line
+    // (starting at the last wave, or past it, would leave a level that never ends).
+    EXPECT_EQ(director->currentWave, 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("CurrentWave 7"));
     // The clamp is not written back.
     EXPECT_EQ(GlobalValue::CurrentLevel(), 9);
     EXPECT_EQ(GlobalValue::CurrentWave(), 7);
@@ -46,8 +49,8 @@ TEST_F(MissionDirectorTest, CreationHidesEverythingAndClampsTheStoredIndexes) {
     world.Step();
     EXPECT_FALSE(LevelData(0).levelObject->activeSelf());
     EXPECT_TRUE(LevelData(1).levelObject->activeSelf());
-    EXPECT_TRUE(WaveData(1, 2).waveObject->activeSelf());
-    EXPECT_FALSE(WaveData(1, 0).waveObject->activeSelf());
+    EXPECT_TRUE(WaveData(1, 0).waveObject->activeSelf());
+    EXPECT_FALSE(WaveData(1, 2).waveObject->activeSelf());
     EXPECT_EQ(txtLevelNo->text, "Level 2");
     EXPECT_EQ(director->totalTarget, 3);
 }
