@@ -1,17 +1,17 @@
 #include "app/fieldline/PlayCommand.h"
 
-#include <csignal>
-#include <algorithm>
-#include <cstring>
-#include <vector>
-#include <iostream>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <vector>
 
 #include "app/fieldline/OptionChecks.h"
+#include "app/fieldline/play/PlaySession.h"
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
 #include "app/host/GameScenes.h"
-#include "app/fieldline/play/PlaySession.h"
 
 namespace fl::app {
 
@@ -85,10 +85,12 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--seed", o.seed, "Seed of the run's random numbers")
         ->check(UnsignedNumber())
         ->capture_default_str();
-    auto* dataDir = command_->add_option("--data-dir", dataDir_,
-                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
+    auto* dataDir = command_
+                        ->add_option("--data-dir", dataDir_,
+                                     "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
                         ->check(NonEmpty());
-    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")->excludes(dataDir);
+    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")
+        ->excludes(dataDir);
     command_->add_option("--device", o.device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
     command_->add_option("--backend", backend_, "Service backend file merged over content/backend/services.json")
@@ -107,10 +109,14 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--skill", skill_, "Autopilot skill: default (wins the levels) or low (slow and shaky)")
         ->check(CLI::IsMember({"default", "low"}))
         ->capture_default_str();
-    command_->add_option("--content", content_,
-                         std::string("Content folder (default: $") + kContentEnvironment +
-                             ", else the one installed beside the binary)")
+    command_
+        ->add_option("--content", content_,
+                     std::string("Content folder (default: $") + kContentEnvironment +
+                         ", else the one installed beside the binary)")
         ->check(CLI::ExistingDirectory);
+    command_->add_option("--flow", flow_, "Gameplay flow: main (the mission director) or sniper (the sniper scene)")
+        ->check(CLI::IsMember({"main", "sniper"}))
+        ->capture_default_str();
     command_->add_option("--max-level-seconds", o.maxLevelSeconds, "Stop with an error when a level runs longer")
         ->check(FinitePositive())
         ->capture_default_str();
@@ -130,6 +136,7 @@ PlayOptions PlayCommand::Resolve() const {
     if (!record_.empty()) o.record = record_;
     if (!replay_.empty()) o.replay = replay_;
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
+    o.flow = flow_ == "sniper" ? PlayFlow::Sniper : PlayFlow::Main;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
     return o;
 }
@@ -137,7 +144,8 @@ PlayOptions PlayCommand::Resolve() const {
 int PlayCommand::Run() {
     PlayOptions o = Resolve();
     std::string error;
-    auto content = FindContent(ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
+    auto content = FindContent(
+        ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
     if (!content) {
         std::cerr << "fieldline play: " << error << "\n";
         return kExitSetup;

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/GlobalValue.h"
@@ -34,7 +35,11 @@ void SniperDirector::UpdateAmmo(int amount) {
     if (ammoText) ammoText->text = std::to_string(amount);
 }
 
-void SniperDirector::ShowHideFireButton(bool val) { SetActive(shootBtn, val); }
+// Dimmed, not hidden, while a finger aims: the press that raised the rifle is still on it.
+void SniperDirector::ShowHideFireButton(bool val) {
+    if (shootBtn)
+        if (auto* image = shootBtn->GetComponent<Image>()) image->color.a = val ? 1.f : 0.f;
+}
 
 void SniperDirector::ShowReloadButton(bool reloading) {
     SetActive(shootBtn, !reloading);
@@ -97,7 +102,12 @@ void SniperDirector::LevelComplete() {
     }
     if (leftForMenu_) return;
     leftForMenu_ = true;
-    if (enemies) SetActive(enemies->loadingPanel, true);
+    // The panel path has no coin flight: the level's coins are paid on the way out.
+    if (enemies) {
+        if (GameManager* scene = GameManager::Instance.get()) scene->UpdateCoins(enemies->reward);
+        enemies->reward = 0;
+        SetActive(enemies->loadingPanel, true);
+    }
     Time::timeScale(1);
     SceneManager::Get().LoadSceneAsync("Menu");
 }

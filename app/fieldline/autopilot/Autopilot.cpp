@@ -110,7 +110,8 @@ void Autopilot::Move(Vector2 to) {
 }
 
 bool Autopilot::Unreachable(const EnemyAI* enemy) const {
-    return std::any_of(unreachable_.begin(), unreachable_.end(), [&](const Avoid& a) { return a.enemy.get() == enemy; });
+    return std::any_of(unreachable_.begin(), unreachable_.end(),
+                       [&](const Avoid& a) { return a.enemy.get() == enemy; });
 }
 
 std::optional<SeenEnemy> Autopilot::PickTarget(const std::vector<SeenEnemy>& seen) const {
@@ -129,8 +130,7 @@ Vector2 Autopilot::AngleOff(Vector2 screenError) const {
 }
 
 float Autopilot::PixelsPerDegree() const {
-    GameManager* gm = view_.Director();
-    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
+    ThirdPersonController* player = view_.Player();
     if (!player) return 0;
     // The drag look turns sensitivity x pixels x frame time degrees, with the aim sensitivity
     // while aiming.
@@ -153,8 +153,7 @@ float Autopilot::Convergence() const {
 
 Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float convergence) const {
     Camera* cam = view_.camera();
-    GameManager* gm = view_.Director();
-    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
+    ThirdPersonController* player = view_.Player();
     EnemyAI* enemy = target.enemy.get();
     if (!cam || !player || !player->shootOrigin || !enemy) return Vector2::zero;
     const Vector3 aim = target.point;
@@ -234,8 +233,7 @@ void Autopilot::Watch() {
         noticedAt_ = -1;
         return;
     }
-    GameManager* gm = view_.Director();
-    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
+    ThirdPersonController* player = view_.Player();
     if (!view_.ControlsShown() || view_.Reloading() || !player || Walking(*player)) {
         noticedAt_ = -1;
         nothingSince_ = -1;
@@ -297,7 +295,8 @@ void Autopilot::Look(Vector2 degrees) {
     Vector2 start(Mathf::Clamp(size.x / 2 - drag.x / 2, kMargin, size.x - kMargin),
                   Mathf::Clamp(size.y / 2 - drag.y / 2, kMargin, size.y - kMargin));
     UISystem* ui = UISystem::Current();
-    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries) start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
+    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries)
+        start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
     Schedule(1, kDown, start);
     downFrame_ = world_.frame() + 1;
     finger_ = start;
@@ -381,7 +380,8 @@ Vector2 Autopilot::Track(const SeenEnemy& target, double seconds) {
         const float length = drag.magnitude();
         if (length > skill_.slidePixelsPerFrame) drag = drag * (skill_.slidePixelsPerFrame / length);
         const Vector2 size = view_.ScreenSize();
-        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1), Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
+        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1),
+                         Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
         if ((to - finger_).magnitude() > 0.01f) Move(to);
     }
     // Where the crosshair will stand against the enemy `seconds` from now.
@@ -459,9 +459,8 @@ void Autopilot::Lift(bool green) {
         if (EnemyHealth* bar = enemy->health.get()) check_.health = bar->health;
     // A player soon learns that a shot inside the gun's fire-rate cooldown is wasted.
     double wait = 0.25;
-    if (GameManager* gm = view_.Director())
-        if (ThirdPersonController* player = gm->ActivePlayerTPC())
-            if (Weapon* weapon = player->currentWeapon.get()) wait = std::max<double>(wait, weapon->fireRate + 0.05);
+    if (ThirdPersonController* player = view_.Player())
+        if (Weapon* weapon = player->currentWeapon.get()) wait = std::max<double>(wait, weapon->fireRate + 0.05);
     liftAt_ = -1;
     Rest(wait);
 }

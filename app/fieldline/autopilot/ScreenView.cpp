@@ -11,8 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,8 +23,10 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
+#include "game/mission/sniper/EnemyManager.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/ThirdPersonController.h"
+#include "scenes/sniper/SniperDirector.h"
 
 namespace fl::app {
 
@@ -60,6 +62,34 @@ std::string ScreenView::Normalise(const std::string& text) {
 
 GameManager* ScreenView::Director() const { return GameManager::Instance.get(); }
 
+HudParts ScreenView::Hud() const {
+    HudParts h;
+    if (GameManager* gm = Director()) {
+        h.controlsCanvas = gm->controlsCanvas.get();
+        h.shootBtn = gm->shootBtn.get();
+        h.reloadBtn = gm->reloadBtn.get();
+        h.levelComplete = gm->levelComplete.get();
+        h.levelFail = gm->levelFail.get();
+        h.progressionPanel = gm->progressionPanel.get();
+        h.settingsScreen = gm->settingsScreen.get();
+        h.player = gm->ActivePlayerTPC();
+        return h;
+    }
+    // The sniper scene: its flow holds the screens, its mission director the fire control.
+    VQ::EnemyManager* flow = VQ::EnemyManager::Instance.get();
+    auto* director = dynamic_cast<VQ::SniperDirector*>(MissionDirector::Instance.get());
+    if (!flow || !director) return h;
+    h.controlsCanvas = flow->cf2Canvas.get();
+    h.shootBtn = director->shootBtn.get();
+    h.reloadBtn = director->reloadBtn.get();
+    h.levelComplete = flow->levelComplete.get();
+    h.levelFail = flow->levelFail.get();
+    h.progressionPanel = flow->progressionPanel.get();
+    h.settingsScreen = flow->settingsScreen.get();
+    if (GameObject* player = director->player.get()) h.player = player->GetComponent<ThirdPersonController>();
+    return h;
+}
+
 Camera* ScreenView::camera() const { return Camera::main(); }
 
 Vector2 ScreenView::ScreenSize() const {
@@ -68,28 +98,22 @@ Vector2 ScreenView::ScreenSize() const {
 }
 
 std::optional<Rect> ScreenView::FireButton() const {
-    GameManager* gm = Director();
-    if (!gm || !Shown(gm->controlsCanvas) || !Shown(gm->shootBtn)) return std::nullopt;
-    return ScreenRectOf(*gm->shootBtn);
+    const HudParts h = Hud();
+    if (!Shown(h.controlsCanvas) || !Shown(h.shootBtn)) return std::nullopt;
+    return ScreenRectOf(*h.shootBtn);
 }
 
 bool ScreenView::ControlsShown() const {
-    GameManager* gm = Director();
-    if (!gm || !FireButton()) return false;
+    const HudParts h = Hud();
+    if (!h.shootBtn || !FireButton()) return false;
     // The director dims the button while a finger aims; otherwise a transparent button is
     // not there for a person.
-    if (auto* image = gm->shootBtn->GetComponent<Image>())
-        if (image->displayedColor().a <= 0.01f) {
-            ThirdPersonController* player = gm->ActivePlayerTPC();
-            return player && player->shootPressed;
-        }
+    if (auto* image = h.shootBtn->GetComponent<Image>())
+        if (image->displayedColor().a <= 0.01f) return h.player && h.player->shootPressed;
     return true;
 }
 
-bool ScreenView::Reloading() const {
-    GameManager* gm = Director();
-    return gm && Shown(gm->reloadBtn);
-}
+bool ScreenView::Reloading() const { return Shown(Hud().reloadBtn); }
 
 bool ScreenView::CrosshairShown() const { return VisibleReticle() != nullptr; }
 
@@ -127,7 +151,8 @@ std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHea
         if (auto* capsule = pick->GetComponent<CapsuleCollider>()) *radius = capsule->radius() * grow;
         if (auto* box = pick->GetComponent<BoxCollider>()) {
             const Vector3 size = box->size();
-            *radius = std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
+            *radius =
+                std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
         }
     }
     // The middle of the part's collider, where a person looks.
@@ -157,8 +182,8 @@ std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const 
     if (EnemyHealth* bar = enemy.health.get()) seen.health = bar->health;
     // What the camera's line meets first, looking past the players' own bodies (the camera
     // sits over a shoulder) and invisible trigger volumes.
-    for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
-                                                      QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
         GameObject* object = hit.gameObject();
         if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
         seen.inSight = object->GetComponentInParent<EnemyAI>(true) == &enemy;
@@ -172,7 +197,8 @@ std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
     if (!camera()) return out;
     for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>())
         if (auto seen = See(*enemy, aimForHead)) out.push_back(*seen);
-    std::stable_sort(out.begin(), out.end(), [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     return out;
 }
 
@@ -196,9 +222,8 @@ std::vector<SeenButton> ScreenView::ShownButtons(GameObject& screen) const {
 }
 
 std::optional<SeenButton> ScreenView::ResultButton() const {
-    GameManager* gm = Director();
-    if (!gm) return std::nullopt;
-    auto pick = [&](const Ref<GameObject>& screen, std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
+    const HudParts h = Hud();
+    auto pick = [&](GameObject* screen, std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
         if (!Shown(screen)) return std::nullopt;
         const auto buttons = ShownButtons(*screen);
         for (const char* word : wanted)
@@ -206,14 +231,16 @@ std::optional<SeenButton> ScreenView::ResultButton() const {
                 if (b.label.find(word) != std::string::npos) return b;
         return std::nullopt;
     };
-    if (auto b = pick(gm->levelComplete, {"nothanks", "next", "continue"})) return b;
-    return pick(gm->levelFail, {"retry", "tryagain", "restart"});
+    if (auto b = pick(h.levelComplete, {"nothanks", "next", "continue"})) return b;
+    if (auto b = pick(h.progressionPanel, {"continue", "next", "nothanks"})) return b;
+    return pick(h.levelFail, {"retry", "tryagain", "restart"});
 }
 
 bool ScreenView::TopmostAt(const SeenButton& button, Vector2 point) const {
     UISystem* ui = UISystem::Current();
     if (!ui || !button.object) return false;
-    for (GameObject* hit = ui->Raycast(point); hit; hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
+    for (GameObject* hit = ui->Raycast(point); hit;
+         hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
         if (hit == button.object.get()) return true;
     return false;
 }

@@ -17,6 +17,7 @@ class Camera;
 class EnemyAI;
 class GameObject;
 class GameManager;
+class ThirdPersonController;
 class World;
 }  // namespace fl
 
@@ -38,12 +39,27 @@ struct SeenButton {
     std::string label;  // its text (or name), lower case, letters and digits only
 };
 
+// The parts of a gameplay HUD a person watches, whichever flow's scene shows them.
+struct HudParts {
+    GameObject* controlsCanvas = nullptr;
+    GameObject* shootBtn = nullptr;
+    GameObject* reloadBtn = nullptr;
+    GameObject* levelComplete = nullptr;
+    GameObject* levelFail = nullptr;
+    GameObject* progressionPanel = nullptr;
+    GameObject* settingsScreen = nullptr;
+    ThirdPersonController* player = nullptr;  // the controlled one
+};
+
 class ScreenView {
 public:
     explicit ScreenView(World& world) : world_(world) {}
 
     // The gameplay HUD, empty when the scene has none.
     GameManager* Director() const;
+    // The HUD of the running gameplay scene, either flow's; empty parts when there is none.
+    HudParts Hud() const;
+    ThirdPersonController* Player() const { return Hud().player; }
     // The fire button is on screen and pressable (visible, or dimmed while the finger aims).
     bool ControlsShown() const;
     std::optional<Rect> FireButton() const;

@@ -10,6 +10,8 @@
 namespace fl::app {
 
 enum class RunSpeed { Max, Realtime };
+// Which gameplay flow the run plays: the mission director's, or the sniper scene's.
+enum class PlayFlow { Main, Sniper };
 
 struct PlayOptions {
     int levels = 3;
@@ -25,6 +27,7 @@ struct PlayOptions {
     bool quiet = false;
     bool json = false;
     AutopilotSkill skill;
+    PlayFlow flow = PlayFlow::Main;
     std::filesystem::path contentDir;
     // A level that has not ended after this much play is stuck: the run stops with an error.
     double maxLevelSeconds = 600;

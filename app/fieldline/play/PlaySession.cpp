@@ -1,5 +1,7 @@
 #include "app/fieldline/play/PlaySession.h"
 
+#include "scenes/sniper/SniperScene.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -8,11 +10,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/host/BackendFiles.h"
-#include "app/host/DataDir.h"
 #include "app/fieldline/autopilot/Autopilot.h"
 #include "app/fieldline/play/Recording.h"
 #include "app/fieldline/play/StateDigest.h"
+#include "app/host/BackendFiles.h"
+#include "app/host/DataDir.h"
 #include "engine/core/ApplicationState.h"
 #include "engine/core/Assert.h"
 #include "engine/core/JsonFile.h"
@@ -201,7 +203,8 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.AddLevels(observer.results());
         result.summary.frames = world->frame();
         result.summary.simulatedSeconds = world->time().unscaledTime;
-        result.summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        result.summary.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.summary.services = CountServices(services.telemetry());
         result.summary.telemetryFile = services.telemetry().FilePath().string();
         result.summary.logWarnings = observer.warnings();
@@ -224,7 +227,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
             if (live) out << EventLine(e) << std::endl;
         };
         if (options_.record && !writer.Open(*options_.record, header, error)) return fail(kExitSetup, error);
-        result.summary.recordingFile = options_.record ? options_.record->string()
+        result.summary.recordingFile = options_.record   ? options_.record->string()
                                        : options_.replay ? options_.replay->string()
                                                          : std::string();
         result.summary.replay = replay.has_value();
@@ -239,7 +242,17 @@ PlayResult PlaySession::Run(std::ostream& out) {
             finish();
             return fail(kExitContent, error);
         }
-        host.Start();
+        // The sniper scene is reached by name, as the developer's scene menu reaches a scene.
+        const bool sniperFlow = options_.flow == PlayFlow::Sniper;
+        if (sniperFlow && world->scenes().IndexOf(kSniperSceneName) < 0) {
+            finish();
+            return fail(kExitContent, "the content has no sniper scene (content/sniper) to play --flow sniper with");
+        }
+        if (sniperFlow)
+            world->scenes().LoadNow(kSniperSceneName);
+        else
+            host.Start();
+        bool backFromMenu = false;
         const double maxSeconds = header.levels * options_.maxLevelSeconds + kNoDirectorSeconds;
         while (observer.levelsEnded() < header.levels) {
             if (replay && replay->endFrame && world->frame() >= *replay->endFrame) break;
@@ -249,27 +262,38 @@ PlayResult PlaySession::Run(std::ostream& out) {
                 finish();
                 return fail(kExitContent, observer.contentProblem());
             }
+            // The sniper flow's trips to the menu come back to its scene, its progress kept.
+            const bool inMenu = world->scenes().GetActiveScene().name == "Menu";
+            if (sniperFlow && inMenu && !backFromMenu && observer.levelsEnded() < header.levels) {
+                world->scenes().LoadScene(kSniperSceneName);
+                backFromMenu = true;
+            }
+            if (!inMenu) backFromMenu = false;
             if (observer.TakeMenuRequest() && world->scenes().IndexOf("Menu") < 0 && observer.levelActive()) {
                 observer.EndLevel("it asks for the menu, which does not exist yet");
                 if (observer.levelsEnded() < header.levels) world->scenes().LoadScene(world->activeSceneIndex());
             }
             if (observer.levelActive() && observer.levelSeconds() > options_.maxLevelSeconds) {
                 finish();
-                return fail(kExitCrash, "the level has not ended after " + std::to_string(static_cast<int>(options_.maxLevelSeconds)) +
+                return fail(kExitCrash, "the level has not ended after " +
+                                            std::to_string(static_cast<int>(options_.maxLevelSeconds)) +
                                             " s of play: the run is stuck at frame " + std::to_string(world->frame()));
             }
             if (observer.secondsWithoutDirector() > kNoDirectorSeconds) {
                 finish();
-                return fail(kExitContent, "scene \"" + world->scenes().GetActiveScene().name + "\" started no level in " +
+                return fail(kExitContent, "scene \"" + world->scenes().GetActiveScene().name +
+                                              "\" started no level in " +
                                               std::to_string(static_cast<int>(kNoDirectorSeconds)) + " s");
             }
             if (world->time().unscaledTime > maxSeconds) {
                 finish();
-                return fail(kExitCrash, "the run has not finished after " + std::to_string(static_cast<int>(maxSeconds)) + " s of play");
+                return fail(kExitCrash, "the run has not finished after " +
+                                            std::to_string(static_cast<int>(maxSeconds)) + " s of play");
             }
             if (options_.speed == RunSpeed::Realtime)
-                std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(world->time().unscaledTime)));
+                std::this_thread::sleep_until(wallStart +
+                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(world->time().unscaledTime)));
         }
         host.Quit();
     } catch (const ContractViolation&) {
@@ -279,7 +303,8 @@ PlayResult PlaySession::Run(std::ostream& out) {
                                        std::to_string(world ? world->frame() : 0));
     } catch (const std::exception& e) {
         finish();
-        return fail(kExitCrash, "the game loop crashed at frame " + std::to_string(world ? world->frame() : 0) + ": " + e.what());
+        return fail(kExitCrash,
+                    "the game loop crashed at frame " + std::to_string(world ? world->frame() : 0) + ": " + e.what());
     }
 
     finish();
@@ -288,11 +313,12 @@ PlayResult PlaySession::Run(std::ostream& out) {
     writer.End(world->frame(), result.summary.worldHash, result.summary.prefsHash);
 
     if (replay && replay->endFrame) {
-        const bool same = replay->worldHash == result.summary.worldHash && replay->prefsHash == result.summary.prefsHash &&
-                          *replay->endFrame == world->frame();
+        const bool same = replay->worldHash == result.summary.worldHash &&
+                          replay->prefsHash == result.summary.prefsHash && *replay->endFrame == world->frame();
         result.summary.replayVerdict = same ? "the same end state as the recording"
-                                            : "DIFFERS from the recording (world " + replay->worldHash + ", preferences " +
-                                                  replay->prefsHash + ", frame " + std::to_string(*replay->endFrame) + ")";
+                                            : "DIFFERS from the recording (world " + replay->worldHash +
+                                                  ", preferences " + replay->prefsHash + ", frame " +
+                                                  std::to_string(*replay->endFrame) + ")";
         if (!same) {
             result.exitCode = kExitReplayMismatch;
             result.error = "the replay did not reproduce the recorded run";
@@ -318,7 +344,8 @@ void PlaySession::PrintResult(std::ostream& out, const PlayResult& result, const
     if (options.json) {
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
         for (const RunEvent& e : result.events) events.push_back(EventJson(e));
-        nlohmann::ordered_json doc = {{"events", events}, {"summary", SummaryJson(result.summary)}, {"exitCode", result.exitCode}};
+        nlohmann::ordered_json doc = {
+            {"events", events}, {"summary", SummaryJson(result.summary)}, {"exitCode", result.exitCode}};
         if (!result.error.empty()) doc["error"] = result.error;
         if (!result.firstErrors.empty()) doc["gameErrors"] = result.firstErrors;
         doc["storageErrors"] = result.storageErrors;

@@ -110,6 +110,7 @@ void RunObserver::ReportWon(Current& c, const std::string& when) {
 
 void RunObserver::AfterFrame() {
     ScanLog();
+    if (WatchSniper()) return;
     GameManager* gm = GameManager::Instance.get();
 
     if (gm && gm->started() && gm != lastDirector_.get() && levelsEnded() < levelLimit_) {
@@ -135,7 +136,11 @@ void RunObserver::AfterFrame() {
              "wave " + std::to_string(c.wave + 1) + "/" + std::to_string(c.result.waves) + " of level " +
                  std::to_string(c.result.level) + " cleared: " + std::to_string(kills) + " kills, " +
                  std::to_string(heads) + " head shots, " + Seconds(seconds),
-             {{"level", c.result.level}, {"wave", c.wave + 1}, {"kills", kills}, {"headshots", heads}, {"seconds", seconds}});
+             {{"level", c.result.level},
+              {"wave", c.wave + 1},
+              {"kills", kills},
+              {"headshots", heads},
+              {"seconds", seconds}});
         c.wave += 1;
         c.waveStartedAt = Now();
         c.waveKills = live->totalKills;
@@ -165,8 +170,7 @@ void RunObserver::EndLevel(const std::string& why) {
     c.result.headshots = c.headshots;
     c.result.reward = c.wonAt ? c.reward : 0;
     c.result.coinsAfter = GlobalValue::TotalCoins();
-    Emit("left",
-         "level " + std::to_string(c.result.level) + " left (" + why + ")",
+    Emit("left", "level " + std::to_string(c.result.level) + " left (" + why + ")",
          {{"level", c.result.level}, {"reason", why}, {"coins", c.result.coinsAfter}});
     results_.push_back(c.result);
     current_.reset();

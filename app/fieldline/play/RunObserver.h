@@ -18,15 +18,18 @@
 namespace fl {
 class GameManager;
 class World;
+namespace VQ {
+class EnemyManager;
+}
 }  // namespace fl
 
 namespace fl::app {
 
 struct RunEvent {
-    double t = 0;       // simulated seconds since the run began
+    double t = 0;  // simulated seconds since the run began
     int64_t frame = 0;
-    std::string kind;   // scene, level, wave, won, lost, left
-    std::string text;   // the line people read
+    std::string kind;  // scene, level, wave, won, lost, left
+    std::string text;  // the line people read
     nlohmann::ordered_json data;
 };
 
@@ -82,6 +85,7 @@ public:
 private:
     struct Current {
         Ref<GameManager> director;
+        Ref<VQ::EnemyManager> sniper;  // the sniper scene's flow, when it plays the level
         LevelResult result;
         double startedAt = 0;
         int wave = 0;  // 0-based wave being played
@@ -99,6 +103,9 @@ private:
     void Emit(std::string kind, std::string text, nlohmann::ordered_json data);
     void OnSceneLoaded(const std::string& name);
     void StartLevel(GameManager& gm);
+    // The sniper scene's flow (RunObserverSniper.cpp): true when it is the one being watched.
+    bool WatchSniper();
+    void StartSniperLevel(VQ::EnemyManager& flow);
     void ReportWon(Current& c, const std::string& when);
     void ScanLog();
 
@@ -110,6 +117,7 @@ private:
     std::vector<LevelResult> results_;
     std::vector<RunEvent> events_;
     Ref<GameManager> lastDirector_;
+    Ref<VQ::EnemyManager> lastSniper_;
     double idleSince_ = 0;  // the last scene load or level end
     bool menuRequested_ = false;
     int levelLimit_ = 1 << 30;

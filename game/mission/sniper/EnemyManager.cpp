@@ -272,6 +272,7 @@ Routine EnemyManager::KillRoutine(bool waveOver, bool levelOver) {
             SetActive(progressionPanel, true);
         }
     } else if (!NextWavePending()) {
+        waveOpening_ = true;
         nextWave_ = StartRoutine(NextWaveDelayed());
     }
     Haptic(HapticPreset::LightImpact);
@@ -288,6 +289,7 @@ Routine EnemyManager::NextWaveDelayed() {
     SetActive(levelComplete, false);
     SetActive(uiElements, true);
     fl::Level* level = CurrentLevel();
+    waveOpening_ = false;
     if (!level) co_return;
     if (waveNumber < static_cast<int>(level->Waves.size()) &&
         waveNumber < static_cast<int>(level->wavesObject.size())) {
@@ -428,7 +430,10 @@ Routine EnemyManager::NextLevelRoutine() {
             SetActive(scene->tutorialObj, true);
             if (scene->startSniperTutorial) scene->startSniperTutorial();
         }
-    if (!NextWavePending()) nextWave_ = StartRoutine(NextWaveDelayed());
+    if (!NextWavePending()) {
+        waveOpening_ = true;
+        nextWave_ = StartRoutine(NextWaveDelayed());
+    }
 }
 
 // ---------------------------------------------------------------- loss and retry

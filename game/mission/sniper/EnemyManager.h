@@ -98,7 +98,11 @@ public:
     // The level being played, or null when the catalogue has none at levelNumber.
     fl::Level* CurrentLevel();
     fl::Wave* CurrentWave();
-    bool NextWavePending() const { return IsRoutineRunning(nextWave_); }
+    // A next-wave routine has started and not yet opened its wave (its advert pause may run on
+    // after that; it no longer counts).
+    bool NextWavePending() const { return waveOpening_ && IsRoutineRunning(nextWave_); }
+    // The last wave of the level is down.
+    bool levelEnded() const { return levelEnded_; }
 
 private:
     void EnableObjectsInWave(int wave);
@@ -120,6 +124,7 @@ private:
     Routine CountUp();
 
     RoutineHandle nextWave_;
+    bool waveOpening_ = false;
     bool failStarted_ = false;
     bool levelEnded_ = false;        // the last wave is down: later kills only count
     bool playthroughEnded_ = false;  // this level end already wrapped "UnlockedLevels" to 0

@@ -118,7 +118,9 @@ void GameManager::StartDirectly() {
 }
 
 void GameManager::ChooseControlsOrTutorial(int tutorialLevel) {
-    const bool tutorial = prefs::Get(prefs::kTutorialFirstStep) != 1 || GlobalValue::CurrentLevel() == tutorialLevel;
+    // A scene without a tutorial keeps its controls: hiding them for one would leave no way to play.
+    const bool tutorial =
+        tutorialObj && (prefs::Get(prefs::kTutorialFirstStep) != 1 || GlobalValue::CurrentLevel() == tutorialLevel);
     SetActive(CF2, !tutorial);
     SetActive(tutorialObj, tutorial);
 }
