@@ -531,6 +531,15 @@ private:
         if (enemies_->targetImage) health->targetImage = &enemies_->targetImage->gameObject();
         if (enemies_->txtLevelNo) health->lvlImage = &enemies_->txtLevelNo->gameObject();
 
+        // What the Warden's sight ray looks for: it is cast at the sniper's feet against the
+        // "Default" layer only and must meet something tagged "Player". Low, so the sniper's own
+        // shots, which leave from the eyes, never meet it.
+        GameObject* sight = Object("Boss Sight Target", &t);
+        sight->tag = "Player";
+        sight->layer = layers::kDefault;
+        sight->transform().localPosition({0, 0.3f, 0});
+        sight->AddComponent<SphereCollider>(0.35f)->isTrigger(true);
+
         director_->player = root;
         scene_->Player = &t;
         controller_ = controller;

@@ -109,14 +109,13 @@ void Autopilot::Move(Vector2 to) {
     Schedule(1, kMove, to);
 }
 
-bool Autopilot::Unreachable(const EnemyAI* enemy) const {
-    return std::any_of(unreachable_.begin(), unreachable_.end(),
-                       [&](const Avoid& a) { return a.enemy.get() == enemy; });
+bool Autopilot::Unreachable(const Foe& enemy) const {
+    return std::any_of(unreachable_.begin(), unreachable_.end(), [&](const Avoid& a) { return a.enemy == enemy; });
 }
 
 std::optional<SeenEnemy> Autopilot::PickTarget(const std::vector<SeenEnemy>& seen) const {
     for (const SeenEnemy& s : seen)  // nearest first
-        if (s.inSight && !Unreachable(s.enemy.get())) return s;
+        if (s.inSight && !Unreachable(s.enemy)) return s;
     return std::nullopt;
 }
 
@@ -154,8 +153,7 @@ float Autopilot::Convergence() const {
 Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float convergence) const {
     Camera* cam = view_.camera();
     ThirdPersonController* player = view_.Player();
-    EnemyAI* enemy = target.enemy.get();
-    if (!cam || !player || !player->shootOrigin || !enemy) return Vector2::zero;
+    if (!cam || !player || !player->shootOrigin || !target.enemy) return Vector2::zero;
     const Vector3 aim = target.point;
     // The gun's line: from the character through the crosshair's line at the crossing
     // distance; where it reaches the enemy's distance is where the shot lands.
@@ -170,10 +168,9 @@ Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float conve
 }
 
 void Autopilot::Follow() {
-    EnemyAI* enemy = target_.get();
-    const auto at = enemy && !enemy->isDead ? ScreenView::AimPoint(*enemy, skill_.aimForHead) : std::nullopt;
+    const auto at = target_ && !target_.dead() ? ScreenView::AimPoint(target_, skill_.aimForHead) : std::nullopt;
     const double now = Now();
-    if (!at || motion_.enemy.get() != enemy) {
+    if (!at || !(motion_.enemy == target_)) {
         motion_ = Motion{target_, at.value_or(Vector3::zero), now, Vector3::zero};
         return;
     }
@@ -187,8 +184,7 @@ void Autopilot::Follow() {
 
 Vector2 Autopilot::Ahead(const SeenEnemy& target, double seconds) const {
     Camera* cam = view_.camera();
-    EnemyAI* enemy = target.enemy.get();
-    if (!cam || !enemy || motion_.enemy.get() != enemy) return target.screen;
+    if (!cam || !target.enemy || !(motion_.enemy == target.enemy)) return target.screen;
     const Vector3 screen = cam->WorldToScreenPoint(motion_.position + motion_.velocity * static_cast<float>(seconds));
     return screen.z > 0 ? Vector2(screen.x, screen.y) : target.screen;
 }
@@ -196,9 +192,9 @@ Vector2 Autopilot::Ahead(const SeenEnemy& target, double seconds) const {
 void Autopilot::CheckLastShot() {
     if (!check_.pending || Now() - check_.at < kHitShowsSeconds) return;
     check_.pending = false;
-    EnemyAI* enemy = check_.enemy.get();
-    EnemyHealth* bar = enemy ? enemy->health.get() : nullptr;
-    const bool hit = !enemy || enemy->isDead || (bar && check_.health >= 0 && bar->health < check_.health);
+    const Foe& enemy = check_.enemy;
+    const float now = enemy ? enemy.health() : -1.f;
+    const bool hit = !enemy || enemy.dead() || (now >= 0 && check_.health >= 0 && now < check_.health);
     if (hit) {
         stats_.hits += 1;
         convergence_ = check_.convergence;  // where the gun's line really crosses
@@ -407,7 +403,7 @@ void Autopilot::Aim() {
 
     // The eye stays on the target; it looks for another only when that one is gone.
     std::optional<SeenEnemy> target;
-    if (EnemyAI* enemy = target_.get()) target = view_.See(*enemy, skill_.aimForHead);
+    if (target_) target = view_.See(target_, skill_.aimForHead);
     if (!target || !target->inSight) {
         target = PickTarget(view_.Enemies(skill_.aimForHead));
         if (target) {
@@ -455,8 +451,7 @@ void Autopilot::Lift(bool green) {
     if (green) stats_.greenShots += 1;
     // Whether it hit shows on the enemy's health bar a moment later.
     check_ = ShotCheck{target_, -1, Now(), Convergence(), true};
-    if (EnemyAI* enemy = target_.get())
-        if (EnemyHealth* bar = enemy->health.get()) check_.health = bar->health;
+    if (target_) check_.health = target_.health();
     // A player soon learns that a shot inside the gun's fire-rate cooldown is wasted.
     double wait = 0.25;
     if (ThirdPersonController* player = view_.Player())

@@ -15,10 +15,10 @@
 //     beside the enemy the crosshair must be (the gun is not the camera);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
 // It never calls the game: everything it does arrives as input events.
-#include "app/host/InputSource.h"
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "app/host/InputSource.h"
 
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/ScreenView.h"
@@ -41,8 +41,8 @@ struct AutopilotStats {
     int greenShots = 0;  // of which with the crosshair turned green
     int hits = 0;        // shots the target's health bar showed
     int misses = 0;
-    int looks = 0;       // drags over free screen to turn the view
-    int taps = 0;        // result-screen buttons
+    int looks = 0;  // drags over free screen to turn the view
+    int taps = 0;   // result-screen buttons
 };
 
 class Autopilot : public InputSource {
@@ -92,7 +92,7 @@ private:
     // The target's screen point `seconds` from now, at its present pace.
     Vector2 Ahead(const SeenEnemy& target, double seconds) const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
-    bool Unreachable(const EnemyAI* enemy) const;
+    bool Unreachable(const Foe& enemy) const;
     double Now() const;
 
     World& world_;
@@ -127,7 +127,7 @@ private:
     int scanStep_ = 0;
 
     // The press under way.
-    Ref<EnemyAI> target_;
+    Foe target_;
     double aimStarted_ = 0;
     double liftAt_ = -1;  // committed: the finger lifts then
     bool liftGreen_ = false;
@@ -142,7 +142,7 @@ private:
     int tryConvergence_ = 0;  // which guess is being tried (0: the learnt one, if any)
     int missesInRow_ = 0;
     struct ShotCheck {
-        Ref<EnemyAI> enemy;
+        Foe enemy;
         float health = -1;
         double at = 0;
         float convergence = 0;
@@ -150,14 +150,14 @@ private:
     };
     ShotCheck check_;
     struct Motion {
-        Ref<EnemyAI> enemy;
+        Foe enemy;
         Vector3 position;
         double seenAt = 0;
         Vector3 velocity;
     };
     Motion motion_;
     struct Avoid {
-        Ref<EnemyAI> enemy;
+        Foe enemy;
         double until = 0;
     };
     std::vector<Avoid> unreachable_;

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/enemies/BodyPartHit.h"
+#include "game/enemies/BossAI.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
@@ -131,7 +132,58 @@ bool ScreenView::CrosshairGreen() const {
     return c.g > 0.6f && c.r < 0.4f && c.b < 0.4f;
 }
 
-std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHead, float* radius) {
+Foe::Foe(EnemyAI* e) : enemy(e) {}
+Foe::Foe(BossAI* b) : boss(b) {}
+Foe::operator bool() const { return enemy || boss; }
+bool Foe::operator==(const Foe& o) const { return enemy.get() == o.enemy.get() && boss.get() == o.boss.get(); }
+
+GameObject* Foe::object() const {
+    if (enemy) return &enemy->gameObject();
+    return boss ? &boss->gameObject() : nullptr;
+}
+
+bool Foe::dead() const {
+    if (enemy) return enemy->isDead;
+    return !boss || boss->currentState == BossAI::AIState::Dead;
+}
+
+float Foe::health() const {
+    if (enemy) return enemy->health ? enemy->health->health : -1.f;
+    return boss ? static_cast<float>(boss->currentHealth) : -1.f;
+}
+
+namespace {
+
+// The boss has no body parts: its hit colliders are the colliders under it; the head is the
+// highest of them.
+std::optional<Vector3> BossAimPoint(const BossAI& boss, bool aimForHead, float* radius) {
+    const Collider* pick = nullptr;
+    float best = 0;
+    for (Collider* c : boss.gameObject().GetComponentsInChildren<Collider>()) {
+        const float y = c->transform().TransformPoint(c->center()).y;
+        const bool better = !pick || (aimForHead ? y > best : y < best);
+        if (better) {
+            pick = c;
+            best = y;
+        }
+    }
+    if (!pick) return std::nullopt;
+    if (radius) {
+        *radius = 0.2f;
+        if (auto* sphere = dynamic_cast<const SphereCollider*>(pick)) *radius = sphere->radius();
+        if (auto* box = dynamic_cast<const BoxCollider*>(pick)) {
+            const Vector3 size = box->size();
+            *radius = std::min({size.x, size.y, size.z}) / 2;
+        }
+    }
+    return pick->transform().TransformPoint(pick->center());
+}
+
+}  // namespace
+
+std::optional<Vector3> ScreenView::AimPoint(const Foe& foe, bool aimForHead, float* radius) {
+    if (!foe.enemy) return foe.boss ? BossAimPoint(*foe.boss, aimForHead, radius) : std::nullopt;
+    const EnemyAI& enemy = *foe.enemy;
     const BodyPartHit* chest = nullptr;
     const BodyPartHit* head = nullptr;
     const BodyPartHit* any = nullptr;
@@ -160,9 +212,10 @@ std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHea
     return pick->transform().position();
 }
 
-std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const {
+std::optional<SeenEnemy> ScreenView::See(const Foe& enemy, bool aimForHead) const {
     Camera* cam = camera();
-    if (!cam || enemy.isDead || !enemy.gameObject().activeInHierarchy()) return std::nullopt;
+    GameObject* body = enemy.object();
+    if (!cam || !body || enemy.dead() || !body->activeInHierarchy()) return std::nullopt;
     const Vector2 size = ScreenSize();
     float radius = 0;
     const auto aim = AimPoint(enemy, aimForHead, &radius);
@@ -171,7 +224,7 @@ std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const 
     if (screen.z <= cam->nearClipPlane || screen.x < 0 || screen.y < 0 || screen.x >= size.x || screen.y >= size.y)
         return std::nullopt;
     SeenEnemy seen;
-    seen.enemy = &enemy;
+    seen.enemy = enemy;
     seen.point = *aim;
     seen.screen = {screen.x, screen.y};
     const Vector3 eye = cam->transform().position();
@@ -179,14 +232,15 @@ std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const 
     seen.distance = toAim.magnitude();
     const float focal = (size.y / 2) / std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2);
     seen.radius = focal * radius / std::max(screen.z, cam->nearClipPlane);
-    if (EnemyHealth* bar = enemy.health.get()) seen.health = bar->health;
+    seen.health = std::max(0.f, enemy.health());
     // What the camera's line meets first, looking past the players' own bodies (the camera
     // sits over a shoulder) and invisible trigger volumes.
     for (const RaycastHit& hit :
          Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
         GameObject* object = hit.gameObject();
         if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
-        seen.inSight = object->GetComponentInParent<EnemyAI>(true) == &enemy;
+        seen.inSight = enemy.enemy ? object->GetComponentInParent<EnemyAI>(true) == enemy.enemy.get()
+                                   : object->GetComponentInParent<BossAI>(true) == enemy.boss.get();
         break;
     }
     return seen;
@@ -196,7 +250,9 @@ std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
     std::vector<SeenEnemy> out;
     if (!camera()) return out;
     for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>())
-        if (auto seen = See(*enemy, aimForHead)) out.push_back(*seen);
+        if (auto seen = See(enemy, aimForHead)) out.push_back(*seen);
+    for (BossAI* boss : world_.FindObjectsOfType<BossAI>())
+        if (auto seen = See(boss, aimForHead)) out.push_back(*seen);
     std::stable_sort(out.begin(), out.end(),
                      [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     return out;

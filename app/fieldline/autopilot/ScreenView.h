@@ -14,6 +14,7 @@
 
 namespace fl {
 class Camera;
+class BossAI;
 class EnemyAI;
 class GameObject;
 class GameManager;
@@ -23,8 +24,24 @@ class World;
 
 namespace fl::app {
 
-struct SeenEnemy {
+// Whom a person aims at: an ordinary enemy, or the stand-alone shotgun boss.
+struct Foe {
     Ref<EnemyAI> enemy;
+    Ref<BossAI> boss;
+
+    Foe() = default;
+    Foe(EnemyAI* e);  // NOLINT: either kind passes as a foe
+    Foe(BossAI* b);   // NOLINT
+    explicit operator bool() const;
+    bool operator==(const Foe& o) const;
+    GameObject* object() const;
+    bool dead() const;
+    // Hit points as its health bar (or its own counter) shows them; -1 when unknown.
+    float health() const;
+};
+
+struct SeenEnemy {
+    Foe enemy;
     Vector3 point;         // the point aimed at, in the world
     Vector2 screen;        // pixels, origin bottom-left
     float distance = 0;    // from the camera, metres
@@ -75,10 +92,10 @@ public:
     // Living enemies in front of the camera and inside the screen, nearest first.
     std::vector<SeenEnemy> Enemies(bool aimForHead) const;
     // One enemy as the screen shows it; empty when it is dead or not on screen.
-    std::optional<SeenEnemy> See(EnemyAI& enemy, bool aimForHead) const;
+    std::optional<SeenEnemy> See(const Foe& enemy, bool aimForHead) const;
     // The point a person aims at on this enemy, in the world, and the size of the part there
     // (metres, as seen across).
-    static std::optional<Vector3> AimPoint(const EnemyAI& enemy, bool aimForHead, float* radius = nullptr);
+    static std::optional<Vector3> AimPoint(const Foe& enemy, bool aimForHead, float* radius = nullptr);
 
     // The button to tap on a result screen: "No thanks" (or next, continue) on the
     // level-complete screen, "Retry" on the fail screen; empty when neither shows one.
