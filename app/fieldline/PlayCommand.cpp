@@ -1,17 +1,17 @@
 #include "app/fieldline/PlayCommand.h"
 
-#include <unistd.h>
-#include <algorithm>
 #include <csignal>
+#include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <vector>
+#include <iostream>
+#include <unistd.h>
 
 #include "app/fieldline/OptionChecks.h"
-#include "app/fieldline/play/PlaySession.h"
 #include "app/host/ContentLocator.h"
 #include "app/host/DataDir.h"
 #include "app/host/GameScenes.h"
+#include "app/fieldline/play/PlaySession.h"
 
 namespace fl::app {
 
@@ -85,12 +85,10 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--seed", o.seed, "Seed of the run's random numbers")
         ->check(UnsignedNumber())
         ->capture_default_str();
-    auto* dataDir = command_
-                        ->add_option("--data-dir", dataDir_,
-                                     "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
+    auto* dataDir = command_->add_option("--data-dir", dataDir_,
+                                         "Data folder (default " + DefaultDataDir().string() + "; created when missing)")
                         ->check(NonEmpty());
-    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")
-        ->excludes(dataDir);
+    command_->add_flag("--fresh", o.fresh, "Play from an empty data folder in the temporary directory")->excludes(dataDir);
     command_->add_option("--device", o.device, "Device profile: low, mid, high, or a JSON file of explicit values")
         ->capture_default_str();
     command_->add_option("--backend", backend_, "Service backend file merged over content/backend/services.json")
@@ -109,10 +107,9 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
     command_->add_option("--skill", skill_, "Autopilot skill: default (wins the levels) or low (slow and shaky)")
         ->check(CLI::IsMember({"default", "low"}))
         ->capture_default_str();
-    command_
-        ->add_option("--content", content_,
-                     std::string("Content folder (default: $") + kContentEnvironment +
-                         ", else the one installed beside the binary)")
+    command_->add_option("--content", content_,
+                         std::string("Content folder (default: $") + kContentEnvironment +
+                             ", else the one installed beside the binary)")
         ->check(CLI::ExistingDirectory);
     command_->add_option("--flow", flow_, "Gameplay flow: main (the mission director) or sniper (the sniper scene)")
         ->check(CLI::IsMember({"main", "sniper"}))
@@ -144,8 +141,7 @@ PlayOptions PlayCommand::Resolve() const {
 int PlayCommand::Run() {
     PlayOptions o = Resolve();
     std::string error;
-    auto content = FindContent(
-        ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
+    auto content = FindContent(ProcessContentSearch(content_.empty() ? std::nullopt : std::optional<std::filesystem::path>(content_)), error);
     if (!content) {
         std::cerr << "fieldline play: " << error << "\n";
         return kExitSetup;

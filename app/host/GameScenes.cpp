@@ -20,8 +20,7 @@ bool RegisterGameScenes(World& world, const ContentPaths& paths, std::string& er
     error = "no chapter under " + paths.root.string() + " has a level that loads";
     const auto& problems = content->problems;
     for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) error += "\n  " + problems[i].ToString();
-    if (problems.size() > kProblemsShown)
-        error += "\n  ... and " + std::to_string(problems.size() - kProblemsShown) + " more";
+    if (problems.size() > kProblemsShown) error += "\n  ... and " + std::to_string(problems.size() - kProblemsShown) + " more";
     return false;
 }
 

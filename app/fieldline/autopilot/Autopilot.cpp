@@ -68,7 +68,11 @@ bool Walking(const ThirdPersonController& c) {
 }  // namespace
 
 Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
-    : world_(world), view_(world), skill_(std::move(skill)), random_(seed ^ 0xa170'9170'0000'0001ull) {}
+    : world_(world),
+      view_(world),
+      sniperPilot_(world, view_),
+      skill_(std::move(skill)),
+      random_(seed ^ 0xa170'9170'0000'0001ull) {}
 
 double Autopilot::Now() const { return world_.time().unscaledTime; }
 
@@ -95,6 +99,16 @@ void Autopilot::Act() {
             if (Now() >= restUntil_) phase_ = Phase::Watching;
             break;
     }
+}
+
+void Autopilot::TapNow(const SeenButton& button) {
+    const Vector2 at = button.rect.center();
+    Schedule(1, kDown, at);
+    Schedule(3, kUp, at);
+    tapDoneFrame_ = world_.frame() + 3;
+    phase_ = Phase::Tapping;
+    stats_.taps += 1;
+    noticedAt_ = -1;
 }
 
 void Autopilot::Rest(double seconds) {
@@ -229,6 +243,8 @@ void Autopilot::Watch() {
         noticedAt_ = -1;
         return;
     }
+    // The sniper scene's settings visits and medkit (SniperPilot) take the free finger first.
+    if (sniperPilot_.Act(now, [this](const SeenButton& b) { TapNow(b); })) return;
     ThirdPersonController* player = view_.Player();
     if (!view_.ControlsShown() || view_.Reloading() || !player || Walking(*player)) {
         noticedAt_ = -1;
@@ -291,8 +307,7 @@ void Autopilot::Look(Vector2 degrees) {
     Vector2 start(Mathf::Clamp(size.x / 2 - drag.x / 2, kMargin, size.x - kMargin),
                   Mathf::Clamp(size.y / 2 - drag.y / 2, kMargin, size.y - kMargin));
     UISystem* ui = UISystem::Current();
-    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries)
-        start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
+    for (int tries = 0; ui && ui->Raycast(start) && tries < 8; ++tries) start.y = Mathf::Clamp(start.y + 60, kMargin, size.y - kMargin);
     Schedule(1, kDown, start);
     downFrame_ = world_.frame() + 1;
     finger_ = start;
@@ -376,8 +391,7 @@ Vector2 Autopilot::Track(const SeenEnemy& target, double seconds) {
         const float length = drag.magnitude();
         if (length > skill_.slidePixelsPerFrame) drag = drag * (skill_.slidePixelsPerFrame / length);
         const Vector2 size = view_.ScreenSize();
-        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1),
-                         Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
+        const Vector2 to(Mathf::Clamp(finger_.x + drag.x, 1.0f, size.x - 1), Mathf::Clamp(finger_.y + drag.y, 1.0f, size.y - 1));
         if ((to - finger_).magnitude() > 0.01f) Move(to);
     }
     // Where the crosshair will stand against the enemy `seconds` from now.

@@ -15,13 +15,14 @@
 //     beside the enemy the crosshair must be (the gun is not the camera);
 //   - taps "No thanks" (or next) on the level-complete screen and "Retry" on the fail screen.
 // It never calls the game: everything it does arrives as input events.
+#include "app/host/InputSource.h"
 #include <cstdint>
 #include <optional>
 #include <vector>
-#include "app/host/InputSource.h"
 
 #include "app/fieldline/autopilot/AutopilotSkill.h"
 #include "app/fieldline/autopilot/ScreenView.h"
+#include "app/fieldline/autopilot/SniperPilot.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -41,8 +42,8 @@ struct AutopilotStats {
     int greenShots = 0;  // of which with the crosshair turned green
     int hits = 0;        // shots the target's health bar showed
     int misses = 0;
-    int looks = 0;  // drags over free screen to turn the view
-    int taps = 0;   // result-screen buttons
+    int looks = 0;       // drags over free screen to turn the view
+    int taps = 0;        // result-screen buttons
 };
 
 class Autopilot : public InputSource {
@@ -61,6 +62,7 @@ private:
 
     void Watch();
     void Rest(double seconds);
+    void TapNow(const SeenButton& button);
     void Schedule(int64_t frameOffset, int kind, Vector2 at);
     void Move(Vector2 to);
 
@@ -97,6 +99,7 @@ private:
 
     World& world_;
     ScreenView view_;
+    SniperPilot sniperPilot_;
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;

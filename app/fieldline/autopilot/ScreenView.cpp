@@ -11,8 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,9 +25,9 @@
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/sniper/EnemyManager.h"
+#include "scenes/sniper/SniperDirector.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/ThirdPersonController.h"
-#include "scenes/sniper/SniperDirector.h"
 
 namespace fl::app {
 
@@ -203,8 +203,7 @@ std::optional<Vector3> ScreenView::AimPoint(const Foe& foe, bool aimForHead, flo
         if (auto* capsule = pick->GetComponent<CapsuleCollider>()) *radius = capsule->radius() * grow;
         if (auto* box = pick->GetComponent<BoxCollider>()) {
             const Vector3 size = box->size();
-            *radius =
-                std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
+            *radius = std::min({size.x * std::abs(scale.x), size.y * std::abs(scale.y), size.z * std::abs(scale.z)}) / 2;
         }
     }
     // The middle of the part's collider, where a person looks.
@@ -235,8 +234,8 @@ std::optional<SeenEnemy> ScreenView::See(const Foe& enemy, bool aimForHead) cons
     seen.health = std::max(0.f, enemy.health());
     // What the camera's line meets first, looking past the players' own bodies (the camera
     // sits over a shoulder) and invisible trigger volumes.
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
+    for (const RaycastHit& hit : Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers,
+                                                      QueryTriggerInteraction::Ignore)) {
         GameObject* object = hit.gameObject();
         if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
         seen.inSight = enemy.enemy ? object->GetComponentInParent<EnemyAI>(true) == enemy.enemy.get()
@@ -253,8 +252,7 @@ std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
         if (auto seen = See(enemy, aimForHead)) out.push_back(*seen);
     for (BossAI* boss : world_.FindObjectsOfType<BossAI>())
         if (auto seen = See(boss, aimForHead)) out.push_back(*seen);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(), [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     return out;
 }
 
@@ -292,11 +290,19 @@ std::optional<SeenButton> ScreenView::ResultButton() const {
     return pick(h.levelFail, {"retry", "tryagain", "restart"});
 }
 
+std::optional<SeenButton> ScreenView::ButtonIn(GameObject* screen, std::initializer_list<const char*> words) const {
+    if (!Shown(screen)) return std::nullopt;
+    const auto buttons = ShownButtons(*screen);
+    for (const char* word : words)
+        for (const SeenButton& b : buttons)
+            if (b.label.find(word) != std::string::npos) return b;
+    return std::nullopt;
+}
+
 bool ScreenView::TopmostAt(const SeenButton& button, Vector2 point) const {
     UISystem* ui = UISystem::Current();
     if (!ui || !button.object) return false;
-    for (GameObject* hit = ui->Raycast(point); hit;
-         hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
+    for (GameObject* hit = ui->Raycast(point); hit; hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
         if (hit == button.object.get()) return true;
     return false;
 }

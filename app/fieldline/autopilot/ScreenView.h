@@ -3,6 +3,7 @@
 // fire and reload buttons, the crosshair and its colour, the enemies in view with their screen
 // points and whether anything stands between the camera and them, and the buttons of the
 // level-complete and fail screens.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ public:
     // The button to tap on a result screen: "No thanks" (or next, continue) on the
     // level-complete screen, "Retry" on the fail screen; empty when neither shows one.
     std::optional<SeenButton> ResultButton() const;
+    // The first shown, pressable button under `screen` whose label (or name) holds one of the
+    // words, tried in order; empty when the screen is hidden or has none.
+    std::optional<SeenButton> ButtonIn(GameObject* screen, std::initializer_list<const char*> words) const;
     // The topmost UI object at `point` is `button` or lies inside it.
     bool TopmostAt(const SeenButton& button, Vector2 point) const;
 

@@ -1,7 +1,5 @@
 #include "app/fieldline/play/PlaySession.h"
 
-#include "scenes/sniper/SniperScene.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -10,11 +8,12 @@
 #include <sstream>
 #include <thread>
 
+#include "app/host/BackendFiles.h"
+#include "app/host/DataDir.h"
 #include "app/fieldline/autopilot/Autopilot.h"
 #include "app/fieldline/play/Recording.h"
 #include "app/fieldline/play/StateDigest.h"
-#include "app/host/BackendFiles.h"
-#include "app/host/DataDir.h"
+#include "scenes/sniper/SniperScene.h"
 #include "engine/core/ApplicationState.h"
 #include "engine/core/Assert.h"
 #include "engine/core/JsonFile.h"
@@ -203,8 +202,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.AddLevels(observer.results());
         result.summary.frames = world->frame();
         result.summary.simulatedSeconds = world->time().unscaledTime;
-        result.summary.wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        result.summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         result.summary.services = CountServices(services.telemetry());
         result.summary.telemetryFile = services.telemetry().FilePath().string();
         result.summary.logWarnings = observer.warnings();
@@ -227,7 +225,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
             if (live) out << EventLine(e) << std::endl;
         };
         if (options_.record && !writer.Open(*options_.record, header, error)) return fail(kExitSetup, error);
-        result.summary.recordingFile = options_.record   ? options_.record->string()
+        result.summary.recordingFile = options_.record ? options_.record->string()
                                        : options_.replay ? options_.replay->string()
                                                          : std::string();
         result.summary.replay = replay.has_value();
@@ -275,25 +273,21 @@ PlayResult PlaySession::Run(std::ostream& out) {
             }
             if (observer.levelActive() && observer.levelSeconds() > options_.maxLevelSeconds) {
                 finish();
-                return fail(kExitCrash, "the level has not ended after " +
-                                            std::to_string(static_cast<int>(options_.maxLevelSeconds)) +
+                return fail(kExitCrash, "the level has not ended after " + std::to_string(static_cast<int>(options_.maxLevelSeconds)) +
                                             " s of play: the run is stuck at frame " + std::to_string(world->frame()));
             }
             if (observer.secondsWithoutDirector() > kNoDirectorSeconds) {
                 finish();
-                return fail(kExitContent, "scene \"" + world->scenes().GetActiveScene().name +
-                                              "\" started no level in " +
+                return fail(kExitContent, "scene \"" + world->scenes().GetActiveScene().name + "\" started no level in " +
                                               std::to_string(static_cast<int>(kNoDirectorSeconds)) + " s");
             }
             if (world->time().unscaledTime > maxSeconds) {
                 finish();
-                return fail(kExitCrash, "the run has not finished after " +
-                                            std::to_string(static_cast<int>(maxSeconds)) + " s of play");
+                return fail(kExitCrash, "the run has not finished after " + std::to_string(static_cast<int>(maxSeconds)) + " s of play");
             }
             if (options_.speed == RunSpeed::Realtime)
-                std::this_thread::sleep_until(wallStart +
-                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                  std::chrono::duration<double>(world->time().unscaledTime)));
+                std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(world->time().unscaledTime)));
         }
         host.Quit();
     } catch (const ContractViolation&) {
@@ -303,8 +297,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
                                        std::to_string(world ? world->frame() : 0));
     } catch (const std::exception& e) {
         finish();
-        return fail(kExitCrash,
-                    "the game loop crashed at frame " + std::to_string(world ? world->frame() : 0) + ": " + e.what());
+        return fail(kExitCrash, "the game loop crashed at frame " + std::to_string(world ? world->frame() : 0) + ": " + e.what());
     }
 
     finish();
@@ -313,12 +306,11 @@ PlayResult PlaySession::Run(std::ostream& out) {
     writer.End(world->frame(), result.summary.worldHash, result.summary.prefsHash);
 
     if (replay && replay->endFrame) {
-        const bool same = replay->worldHash == result.summary.worldHash &&
-                          replay->prefsHash == result.summary.prefsHash && *replay->endFrame == world->frame();
+        const bool same = replay->worldHash == result.summary.worldHash && replay->prefsHash == result.summary.prefsHash &&
+                          *replay->endFrame == world->frame();
         result.summary.replayVerdict = same ? "the same end state as the recording"
-                                            : "DIFFERS from the recording (world " + replay->worldHash +
-                                                  ", preferences " + replay->prefsHash + ", frame " +
-                                                  std::to_string(*replay->endFrame) + ")";
+                                            : "DIFFERS from the recording (world " + replay->worldHash + ", preferences " +
+                                                  replay->prefsHash + ", frame " + std::to_string(*replay->endFrame) + ")";
         if (!same) {
             result.exitCode = kExitReplayMismatch;
             result.error = "the replay did not reproduce the recorded run";
@@ -344,8 +336,7 @@ void PlaySession::PrintResult(std::ostream& out, const PlayResult& result, const
     if (options.json) {
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
         for (const RunEvent& e : result.events) events.push_back(EventJson(e));
-        nlohmann::ordered_json doc = {
-            {"events", events}, {"summary", SummaryJson(result.summary)}, {"exitCode", result.exitCode}};
+        nlohmann::ordered_json doc = {{"events", events}, {"summary", SummaryJson(result.summary)}, {"exitCode", result.exitCode}};
         if (!result.error.empty()) doc["error"] = result.error;
         if (!result.firstErrors.empty()) doc["gameErrors"] = result.firstErrors;
         doc["storageErrors"] = result.storageErrors;

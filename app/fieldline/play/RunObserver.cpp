@@ -136,11 +136,7 @@ void RunObserver::AfterFrame() {
              "wave " + std::to_string(c.wave + 1) + "/" + std::to_string(c.result.waves) + " of level " +
                  std::to_string(c.result.level) + " cleared: " + std::to_string(kills) + " kills, " +
                  std::to_string(heads) + " head shots, " + Seconds(seconds),
-             {{"level", c.result.level},
-              {"wave", c.wave + 1},
-              {"kills", kills},
-              {"headshots", heads},
-              {"seconds", seconds}});
+             {{"level", c.result.level}, {"wave", c.wave + 1}, {"kills", kills}, {"headshots", heads}, {"seconds", seconds}});
         c.wave += 1;
         c.waveStartedAt = Now();
         c.waveKills = live->totalKills;
@@ -170,7 +166,8 @@ void RunObserver::EndLevel(const std::string& why) {
     c.result.headshots = c.headshots;
     c.result.reward = c.wonAt ? c.reward : 0;
     c.result.coinsAfter = GlobalValue::TotalCoins();
-    Emit("left", "level " + std::to_string(c.result.level) + " left (" + why + ")",
+    Emit("left",
+         "level " + std::to_string(c.result.level) + " left (" + why + ")",
          {{"level", c.result.level}, {"reason", why}, {"coins", c.result.coinsAfter}});
     results_.push_back(c.result);
     current_.reset();

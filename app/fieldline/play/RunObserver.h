@@ -26,10 +26,10 @@ class EnemyManager;
 namespace fl::app {
 
 struct RunEvent {
-    double t = 0;  // simulated seconds since the run began
+    double t = 0;       // simulated seconds since the run began
     int64_t frame = 0;
-    std::string kind;  // scene, level, wave, won, lost, left
-    std::string text;  // the line people read
+    std::string kind;   // scene, level, wave, won, lost, left
+    std::string text;   // the line people read
     nlohmann::ordered_json data;
 };
 
@@ -95,6 +95,7 @@ private:
         std::optional<double> wonAt;
         bool wonReported = false;
         bool lostReported = false;
+        bool settingsOpen = false;  // the sniper scene's settings screen
         // Last seen values (the director is gone by the time a load ends the level).
         int kills = 0, headshots = 0, reward = 0;
     };

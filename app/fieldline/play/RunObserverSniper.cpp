@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/sniper/EnemyManager.h"
 
@@ -74,6 +75,15 @@ bool RunObserver::WatchSniper() {
         c.wave += 1;
         c.waveStartedAt = Now();
         c.waveKills = live->totalKills;
+    }
+    // The in-level settings, as a person sees them open and close.
+    const bool settings = Showing(live->settingsScreen);
+    if (settings != c.settingsOpen) {
+        c.settingsOpen = settings;
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%.2f", Time::timeScale());
+        Emit("settings", std::string(settings ? "settings opened" : "settings closed") + ", time scale " + scale,
+             {{"level", c.result.level}, {"open", settings}, {"timeScale", Time::timeScale()}});
     }
     // Won once its end screen shows: the gun-progression panel or the level-complete screen.
     if (!c.wonAt && live->levelEnded() && (Showing(live->progressionPanel) || Showing(live->levelComplete))) {
