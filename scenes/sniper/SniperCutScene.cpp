@@ -8,7 +8,10 @@
 
 namespace fl::VQ {
 
-void SniperCutScene::OnEnable() { StartRoutine(Fly()); }
+void SniperCutScene::OnEnable() {
+    done_ = false;
+    StartRoutine(Fly());
+}
 
 Routine SniperCutScene::Fly() {
     Transform& eye = transform();
@@ -22,6 +25,14 @@ Routine SniperCutScene::Fly() {
             co_await NextFrame{};
         }
     }
+    done_ = true;
+}
+
+// Handed over from Update, not from the flight's routine: StartGame hides this object, and a
+// routine cannot take down the object that runs it.
+void SniperCutScene::Update() {
+    if (!done_) return;
+    done_ = false;
     if (GameManager* scene = GameManager::Instance.get()) scene->StartGame();
 }
 

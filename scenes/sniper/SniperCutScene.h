@@ -20,9 +20,11 @@ public:
     std::vector<Shot> shots;
 
     void OnEnable() override;
+    void Update() override;
 
 private:
     Routine Fly();
+    bool done_ = false;
 };
 
 }  // namespace fl::VQ

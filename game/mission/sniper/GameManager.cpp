@@ -1,6 +1,7 @@
 #include "game/mission/sniper/GameManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 #include <cstdint>
 
@@ -132,6 +133,7 @@ void GameManager::StartGame() {
     SetActive(Camera, true);
     SetActive(Levels, true);
     SetActive(CutScene, false);
+    std::fprintf(stderr, "DBG startgame cut now %d\n", CutScene && CutScene->activeSelf());
     if (AudioSource) {
         AudioSource->enabled(true);
         AudioSource->Play();
