@@ -127,6 +127,9 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
                      std::string("Content folder (default: $") + kContentEnvironment +
                          ", else the one installed beside the binary)")
         ->check(CLI::ExistingDirectory);
+    command_->add_option("--flow", flow_, "Gameplay flow: main (the mission director) or sniper (the sniper scene)")
+        ->check(CLI::IsMember({"main", "sniper"}))
+        ->capture_default_str();
     command_->add_option("--max-level-seconds", o.maxLevelSeconds, "Stop with an error when a level runs longer")
         ->check(FinitePositive())
         ->capture_default_str();
@@ -146,6 +149,7 @@ PlayOptions PlayCommand::Resolve() const {
     if (!record_.empty()) o.record = record_;
     if (!replay_.empty()) o.replay = replay_;
     o.speed = speed_ == "realtime" ? RunSpeed::Realtime : RunSpeed::Max;
+    o.flow = flow_ == "sniper" ? PlayFlow::Sniper : PlayFlow::Main;
     if (auto skill = AutopilotSkill::Named(skill_)) o.skill = *skill;
     if (auto aim = AutopilotSkill::AimNamed(aim_)) o.skill.aim = *aim;
     o.shop = shop_ == "never" ? ShopPolicy::Never : ShopPolicy::Buy;

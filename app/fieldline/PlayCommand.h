@@ -35,6 +35,7 @@ private:
     std::string record_;
     std::string replay_;
     std::string speed_ = "max";
+    std::string flow_ = "main";
     std::string skill_ = "default";
     std::string aim_ = "chest";
     std::string shop_ = "buy";

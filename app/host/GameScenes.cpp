@@ -1,6 +1,7 @@
 #include "app/host/GameScenes.h"
 
 #include "scenes/GameplayScene.h"
+#include "scenes/sniper/SniperScene.h"
 
 namespace fl::app {
 
@@ -10,6 +11,8 @@ constexpr size_t kProblemsShown = 5;
 
 bool RegisterGameScenes(World& world, const ContentPaths& paths, std::string& error) {
     const auto content = fl::RegisterGameScenes(world, paths);
+    // After the gameplay scene, so its build index stays; reached by name.
+    fl::RegisterSniperScene(world, paths, content);
     for (const auto& chapter : content->chapters)
         if (!chapter.levels.empty()) return true;
     // Problems are logged and left out as the content loads; with no level left there is no

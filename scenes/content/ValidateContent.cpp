@@ -1,5 +1,7 @@
 #include "scenes/content/ValidateContent.h"
 
+#include "scenes/content/SniperContent.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -151,6 +153,10 @@ std::vector<ContentProblem> ValidateContent(const ContentPaths& paths) {
                 problems.Add(file, "/shop/handAnimation/" + std::to_string(i),
                              "expected the name of a sprite of assets.json");
     }
+    // The sniper scene's content, where the folder ships it.
+    std::error_code sniperEc;
+    if (std::filesystem::exists(paths.File("sniper/chapters.json"), sniperEc))
+        problems.Append(content::LoadSniperContent(paths, loaded).problems);
 
     // A level file nobody lists is never played, and nothing else would look at it.
     std::vector<std::string> listed{"levels/gameplay.json"};

@@ -81,6 +81,7 @@ Autopilot::Autopilot(World& world, AutopilotSkill skill, uint64_t seed)
       tutorial_(world),
       menu_(world, view_),
       rewards_(world),
+      sniperPilot_(world, view_),
       skill_(std::move(skill)),
       random_(seed ^ 0xa170'9170'0000'0001ull),
       ads_(std::make_unique<AdPilot>(world, AdPolicy::Watch, seed)) {}
@@ -124,6 +125,16 @@ void Autopilot::Act() {
     }
 }
 
+void Autopilot::TapNow(const SeenButton& button) {
+    const Vector2 at = button.rect.center();
+    Schedule(1, kDown, at);
+    Schedule(3, kUp, at);
+    tapDoneFrame_ = world_.frame() + 3;
+    phase_ = Phase::Tapping;
+    stats_.taps += 1;
+    noticedAt_ = -1;
+}
+
 void Autopilot::Rest(double seconds) {
     phase_ = Phase::Resting;
     restUntil_ = Now() + seconds;
@@ -136,14 +147,13 @@ void Autopilot::Move(Vector2 to) {
     Schedule(1, kMove, to);
 }
 
-bool Autopilot::Unreachable(const EnemyAI* enemy) const {
-    return std::any_of(unreachable_.begin(), unreachable_.end(),
-                       [&](const Avoid& a) { return a.enemy.get() == enemy; });
+bool Autopilot::Unreachable(const Foe& enemy) const {
+    return std::any_of(unreachable_.begin(), unreachable_.end(), [&](const Avoid& a) { return a.enemy == enemy; });
 }
 
 std::optional<SeenEnemy> Autopilot::PickTarget(const std::vector<SeenEnemy>& seen) const {
     for (const SeenEnemy& s : seen)  // nearest first
-        if (s.inSight && !Unreachable(s.enemy.get())) return s;
+        if (s.inSight && !Unreachable(s.enemy)) return s;
     return std::nullopt;
 }
 
@@ -157,8 +167,7 @@ Vector2 Autopilot::AngleOff(Vector2 screenError) const {
 }
 
 float Autopilot::PixelsPerDegree() const {
-    GameManager* gm = view_.Director();
-    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
+    ThirdPersonController* player = view_.Player();
     if (!player) return 0;
     // The drag look turns sensitivity x pixels x frame time degrees, with the aim sensitivity
     // while aiming.
@@ -181,8 +190,7 @@ float Autopilot::Convergence() const {
 
 Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float convergence) const {
     Camera* cam = view_.camera();
-    GameManager* gm = view_.Director();
-    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
+    ThirdPersonController* player = view_.Player();
     if (!cam || !player || !player->shootOrigin || (!target.enemy && !target.lock)) return Vector2::zero;
     const Vector3 aim = target.point;
     // The gun's line: from the character through the crosshair's line at the crossing
@@ -198,10 +206,9 @@ Vector2 Autopilot::GunOffset(const SeenEnemy& target, Vector2 cross, float conve
 }
 
 void Autopilot::Follow() {
-    EnemyAI* enemy = target_.get();
-    const auto at = enemy && !enemy->isDead ? ScreenView::AimPoint(*enemy, AimForHead()) : std::nullopt;
+    const auto at = target_ && !target_.dead() ? ScreenView::AimPoint(target_, AimForHead()) : std::nullopt;
     const double now = Now();
-    if (!at || motion_.enemy.get() != enemy) {
+    if (!at || !(motion_.enemy == target_)) {
         motion_ = Motion{target_, at.value_or(Vector3::zero), now, Vector3::zero};
         return;
     }
@@ -215,8 +222,7 @@ void Autopilot::Follow() {
 
 Vector2 Autopilot::Ahead(const SeenEnemy& target, double seconds) const {
     Camera* cam = view_.camera();
-    EnemyAI* enemy = target.enemy.get();
-    if (!cam || !enemy || motion_.enemy.get() != enemy) return target.screen;
+    if (!cam || !target.enemy || !(motion_.enemy == target.enemy)) return target.screen;
     const Vector3 screen = cam->WorldToScreenPoint(motion_.position + motion_.velocity * static_cast<float>(seconds));
     return screen.z > 0 ? Vector2(screen.x, screen.y) : target.screen;
 }
@@ -233,9 +239,9 @@ void Autopilot::CheckLastShot() {
             stats_.misses += 1;
         return;
     }
-    EnemyAI* enemy = check_.enemy.get();
-    EnemyHealth* bar = enemy ? enemy->health.get() : nullptr;
-    const bool hit = !enemy || enemy->isDead || (bar && check_.health >= 0 && bar->health < check_.health);
+    const Foe& enemy = check_.enemy;
+    const float now = enemy ? enemy.health() : -1.f;
+    const bool hit = !enemy || enemy.dead() || (now >= 0 && check_.health >= 0 && now < check_.health);
     if (hit) {
         stats_.hits += 1;
         convergence_ = check_.convergence;  // where the gun's line really crosses
@@ -306,8 +312,9 @@ void Autopilot::Watch() {
         if (claimOn) ads_->Claimed(claimOn);
         return;
     }
-    GameManager* gm = view_.Director();
-    ThirdPersonController* player = gm ? gm->ActivePlayerTPC() : nullptr;
+    // The sniper scene's settings visits and medkit (SniperPilot) take the free finger first.
+    if (sniperPilot_.Act(now, [this](const SeenButton& b) { TapNow(b); })) return;
+    ThirdPersonController* player = view_.Player();
     if (!view_.ControlsShown() || view_.Reloading() || !player || Walking(*player)) {
         noticedAt_ = -1;
         nothingSince_ = -1;
@@ -324,7 +331,7 @@ void Autopilot::Watch() {
         // The eye stays with the enemy it was turning to, so two enemies on either side do not
         // take turns at the view until the level ends.
         for (const SeenEnemy& s : seen)
-            if (target && s.enemy.get() == target_.get() && s.inSight && !Unreachable(s.enemy.get())) target = s;
+            if (target && s.enemy && s.enemy == target_ && s.inSight && !Unreachable(s.enemy)) target = s;
     }
     const auto fire = view_.FireButton();
     if (!target) {
@@ -353,10 +360,11 @@ void Autopilot::Watch() {
         // A look that did not turn the view has met the view's limits: leave the enemy it
         // was for a while rather than drag at the limit until the level ends.
         Camera* cam = view_.camera();
-        if (lastLook_.enemy && cam && Quaternion::Angle(cam->transform().rotation(), lastLook_.view) < kLookGotNowhereDegrees) {
+        if (lastLook_.enemy && cam &&
+            Quaternion::Angle(cam->transform().rotation(), lastLook_.view) < kLookGotNowhereDegrees) {
             unreachable_.push_back(Avoid{lastLook_.enemy, now + kUnreachableSeconds});
             lastLook_ = {};
-            if (Unreachable(target->enemy.get())) return;
+            if (Unreachable(target->enemy)) return;
         }
         if (cam) lastLook_ = {target->enemy, cam->transform().rotation()};
         Look(off);
@@ -515,8 +523,8 @@ void Autopilot::Aim() {
 
     // The eye stays on the target; it looks for another only when that one is gone.
     std::optional<SeenEnemy> target;
-    if (EnemyAI* enemy = target_.get())
-        target = view_.See(*enemy, AimForHead());
+    if (target_)
+        target = view_.See(target_, AimForHead());
     else if (lock_)
         target = LockInSight();
     if (!target || !target->inSight) {
@@ -580,13 +588,11 @@ void Autopilot::Lift(bool green) {
     // Whether it hit shows on the enemy's health bar a moment later.
     check_ = ShotCheck{target_, -1, Now(), Convergence(), true, lock_};
     if (lock_) lockTries_ += 1;
-    if (EnemyAI* enemy = target_.get())
-        if (EnemyHealth* bar = enemy->health.get()) check_.health = bar->health;
+    if (target_) check_.health = target_.health();
     // A player soon learns that a shot inside the gun's fire-rate cooldown is wasted.
     double wait = 0.25;
-    if (GameManager* gm = view_.Director())
-        if (ThirdPersonController* player = gm->ActivePlayerTPC())
-            if (Weapon* weapon = player->currentWeapon.get()) wait = std::max<double>(wait, weapon->fireRate + 0.05);
+    if (ThirdPersonController* player = view_.Player())
+        if (Weapon* weapon = player->currentWeapon.get()) wait = std::max<double>(wait, weapon->fireRate + 0.05);
     liftAt_ = -1;
     Rest(wait);
 }

@@ -32,6 +32,7 @@
 #include "app/fieldline/autopilot/MenuPilot.h"
 #include "app/fieldline/autopilot/RewardPilot.h"
 #include "app/fieldline/autopilot/ScreenView.h"
+#include "app/fieldline/autopilot/SniperPilot.h"
 #include "app/fieldline/autopilot/TutorialPilot.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -52,8 +53,8 @@ struct AutopilotStats {
     int greenShots = 0;  // of which with the crosshair turned green
     int hits = 0;        // shots the target's health bar showed
     int misses = 0;
-    int looks = 0;       // drags over free screen to turn the view
-    int taps = 0;        // result-screen buttons
+    int looks = 0;         // drags over free screen to turn the view
+    int taps = 0;          // result-screen buttons
     int tutorialCues = 0;  // tutorial prompts acted on (press, release)
 };
 
@@ -78,6 +79,7 @@ private:
 
     void Watch();
     void Rest(double seconds);
+    void TapNow(const SeenButton& button);
     void Schedule(int64_t frameOffset, int kind, Vector2 at);
     void Move(Vector2 to);
 
@@ -112,7 +114,7 @@ private:
     bool AimForHead() const;
     std::optional<SeenEnemy> PickTarget(const std::vector<SeenEnemy>& seen) const;
     std::optional<SeenEnemy> LockInSight();
-    bool Unreachable(const EnemyAI* enemy) const;
+    bool Unreachable(const Foe& enemy) const;
     double Now() const;
 
     World& world_;
@@ -120,6 +122,7 @@ private:
     TutorialPilot tutorial_;
     MenuPilot menu_;
     RewardPilot rewards_;  // the after-level screens
+    SniperPilot sniperPilot_;
     AutopilotSkill skill_;
     Random random_;
     AutopilotStats stats_;
@@ -151,7 +154,7 @@ private:
     int scanStep_ = 0;
 
     // The press under way.
-    Ref<EnemyAI> target_;
+    Foe target_;
     Ref<GameObject> lock_;  // or the key lock aimed at
     Ref<GameObject> lockTried_;
     int lockTries_ = 0;
@@ -162,7 +165,7 @@ private:
     Vector2 noise_;  // the hand's error, pixels, drawn anew every reaction time
     double noiseAt_ = -1;
     Vector2 aimOffset_;
-    float closest_ = 0;  // the smallest error of this press, degrees
+    float closest_ = 0;       // the smallest error of this press, degrees
     bool mixedHead_ = false;  // with the mixed aim: this shot goes for the head
 
     // Where the gun's line crosses the crosshair's, metres ahead: learnt from hits (0: not yet).
@@ -170,7 +173,7 @@ private:
     int tryConvergence_ = 0;  // which guess is being tried (0: the learnt one, if any)
     int missesInRow_ = 0;
     struct ShotCheck {
-        Ref<EnemyAI> enemy;
+        Foe enemy;
         float health = -1;
         double at = 0;
         float convergence = 0;
@@ -179,20 +182,20 @@ private:
     };
     ShotCheck check_;
     struct Motion {
-        Ref<EnemyAI> enemy;
+        Foe enemy;
         Vector3 position;
         double seenAt = 0;
         Vector3 velocity;
     };
     Motion motion_;
     struct Avoid {
-        Ref<EnemyAI> enemy;
+        Foe enemy;
         double until = 0;
     };
     std::vector<Avoid> unreachable_;
     // The last look at a far-off enemy, and the view when it began.
     struct LastLook {
-        Ref<EnemyAI> enemy;
+        Foe enemy;
         Quaternion view;
     };
     LastLook lastLook_;

@@ -20,12 +20,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/enemies/BodyPartHit.h"
+#include "game/enemies/BossAI.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/KeyDestroy.h"
+#include "game/mission/sniper/EnemyManager.h"
 #include "game/player/CrosshairController.h"
 #include "game/player/ThirdPersonController.h"
+#include "scenes/sniper/SniperDirector.h"
 
 namespace fl::app {
 
@@ -61,6 +64,34 @@ std::string ScreenView::Normalise(const std::string& text) {
 
 GameManager* ScreenView::Director() const { return GameManager::Instance.get(); }
 
+HudParts ScreenView::Hud() const {
+    HudParts h;
+    if (GameManager* gm = Director()) {
+        h.controlsCanvas = gm->controlsCanvas.get();
+        h.shootBtn = gm->shootBtn.get();
+        h.reloadBtn = gm->reloadBtn.get();
+        h.levelComplete = gm->levelComplete.get();
+        h.levelFail = gm->levelFail.get();
+        h.progressionPanel = gm->progressionPanel.get();
+        h.settingsScreen = gm->settingsScreen.get();
+        h.player = gm->ActivePlayerTPC();
+        return h;
+    }
+    // The sniper scene: its flow holds the screens, its mission director the fire control.
+    VQ::EnemyManager* flow = VQ::EnemyManager::Instance.get();
+    auto* director = dynamic_cast<VQ::SniperDirector*>(MissionDirector::Instance.get());
+    if (!flow || !director) return h;
+    h.controlsCanvas = flow->cf2Canvas.get();
+    h.shootBtn = director->shootBtn.get();
+    h.reloadBtn = director->reloadBtn.get();
+    h.levelComplete = flow->levelComplete.get();
+    h.levelFail = flow->levelFail.get();
+    h.progressionPanel = flow->progressionPanel.get();
+    h.settingsScreen = flow->settingsScreen.get();
+    if (GameObject* player = director->player.get()) h.player = player->GetComponent<ThirdPersonController>();
+    return h;
+}
+
 Camera* ScreenView::camera() const { return Camera::main(); }
 
 Vector2 ScreenView::ScreenSize() const {
@@ -69,28 +100,22 @@ Vector2 ScreenView::ScreenSize() const {
 }
 
 std::optional<Rect> ScreenView::FireButton() const {
-    GameManager* gm = Director();
-    if (!gm || !Shown(gm->controlsCanvas) || !Shown(gm->shootBtn)) return std::nullopt;
-    return ScreenRectOf(*gm->shootBtn);
+    const HudParts h = Hud();
+    if (!Shown(h.controlsCanvas) || !Shown(h.shootBtn)) return std::nullopt;
+    return ScreenRectOf(*h.shootBtn);
 }
 
 bool ScreenView::ControlsShown() const {
-    GameManager* gm = Director();
-    if (!gm || !FireButton()) return false;
+    const HudParts h = Hud();
+    if (!h.shootBtn || !FireButton()) return false;
     // The director dims the button while a finger aims; otherwise a transparent button is
     // not there for a person.
-    if (auto* image = gm->shootBtn->GetComponent<Image>())
-        if (image->displayedColor().a <= 0.01f) {
-            ThirdPersonController* player = gm->ActivePlayerTPC();
-            return player && player->shootPressed;
-        }
+    if (auto* image = h.shootBtn->GetComponent<Image>())
+        if (image->displayedColor().a <= 0.01f) return h.player && h.player->shootPressed;
     return true;
 }
 
-bool ScreenView::Reloading() const {
-    GameManager* gm = Director();
-    return gm && Shown(gm->reloadBtn);
-}
+bool ScreenView::Reloading() const { return Shown(Hud().reloadBtn); }
 
 bool ScreenView::CrosshairShown() const { return VisibleReticle() != nullptr; }
 
@@ -108,7 +133,58 @@ bool ScreenView::CrosshairGreen() const {
     return c.g > 0.6f && c.r < 0.4f && c.b < 0.4f;
 }
 
-std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHead, float* radius) {
+Foe::Foe(EnemyAI* e) : enemy(e) {}
+Foe::Foe(BossAI* b) : boss(b) {}
+Foe::operator bool() const { return enemy || boss; }
+bool Foe::operator==(const Foe& o) const { return enemy.get() == o.enemy.get() && boss.get() == o.boss.get(); }
+
+GameObject* Foe::object() const {
+    if (enemy) return &enemy->gameObject();
+    return boss ? &boss->gameObject() : nullptr;
+}
+
+bool Foe::dead() const {
+    if (enemy) return enemy->isDead;
+    return !boss || boss->currentState == BossAI::AIState::Dead;
+}
+
+float Foe::health() const {
+    if (enemy) return enemy->health ? enemy->health->health : -1.f;
+    return boss ? static_cast<float>(boss->currentHealth) : -1.f;
+}
+
+namespace {
+
+// The boss has no body parts: its hit colliders are the colliders under it; the head is the
+// highest of them.
+std::optional<Vector3> BossAimPoint(const BossAI& boss, bool aimForHead, float* radius) {
+    const Collider* pick = nullptr;
+    float best = 0;
+    for (Collider* c : boss.gameObject().GetComponentsInChildren<Collider>()) {
+        const float y = c->transform().TransformPoint(c->center()).y;
+        const bool better = !pick || (aimForHead ? y > best : y < best);
+        if (better) {
+            pick = c;
+            best = y;
+        }
+    }
+    if (!pick) return std::nullopt;
+    if (radius) {
+        *radius = 0.2f;
+        if (auto* sphere = dynamic_cast<const SphereCollider*>(pick)) *radius = sphere->radius();
+        if (auto* box = dynamic_cast<const BoxCollider*>(pick)) {
+            const Vector3 size = box->size();
+            *radius = std::min({size.x, size.y, size.z}) / 2;
+        }
+    }
+    return pick->transform().TransformPoint(pick->center());
+}
+
+}  // namespace
+
+std::optional<Vector3> ScreenView::AimPoint(const Foe& foe, bool aimForHead, float* radius) {
+    if (!foe.enemy) return foe.boss ? BossAimPoint(*foe.boss, aimForHead, radius) : std::nullopt;
+    const EnemyAI& enemy = *foe.enemy;
     const BodyPartHit* chest = nullptr;
     const BodyPartHit* head = nullptr;
     const BodyPartHit* any = nullptr;
@@ -137,7 +213,7 @@ std::optional<Vector3> ScreenView::AimPoint(const EnemyAI& enemy, bool aimForHea
     return pick->transform().position();
 }
 
-std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const {
+std::optional<SeenEnemy> ScreenView::See(const Foe& enemy, bool aimForHead) const {
     // A person aims at what shows: the other part when a crate hides the one preferred.
     auto seen = SeePart(enemy, aimForHead);
     if (seen && !seen->inSight)
@@ -145,9 +221,10 @@ std::optional<SeenEnemy> ScreenView::See(EnemyAI& enemy, bool aimForHead) const 
     return seen;
 }
 
-std::optional<SeenEnemy> ScreenView::SeePart(EnemyAI& enemy, bool aimForHead) const {
+std::optional<SeenEnemy> ScreenView::SeePart(const Foe& enemy, bool aimForHead) const {
     Camera* cam = camera();
-    if (!cam || enemy.isDead || !enemy.gameObject().activeInHierarchy()) return std::nullopt;
+    GameObject* body = enemy.object();
+    if (!cam || !body || enemy.dead() || !body->activeInHierarchy()) return std::nullopt;
     const Vector2 size = ScreenSize();
     float radius = 0;
     const auto aim = AimPoint(enemy, aimForHead, &radius);
@@ -156,7 +233,7 @@ std::optional<SeenEnemy> ScreenView::SeePart(EnemyAI& enemy, bool aimForHead) co
     if (screen.z <= cam->nearClipPlane || screen.x < 0 || screen.y < 0 || screen.x >= size.x || screen.y >= size.y)
         return std::nullopt;
     SeenEnemy seen;
-    seen.enemy = &enemy;
+    seen.enemy = enemy;
     seen.point = *aim;
     seen.screen = {screen.x, screen.y};
     const Vector3 eye = cam->transform().position();
@@ -164,14 +241,15 @@ std::optional<SeenEnemy> ScreenView::SeePart(EnemyAI& enemy, bool aimForHead) co
     seen.distance = toAim.magnitude();
     const float focal = (size.y / 2) / std::tan(cam->fieldOfView * Mathf::Deg2Rad / 2);
     seen.radius = focal * radius / std::max(screen.z, cam->nearClipPlane);
-    if (EnemyHealth* bar = enemy.health.get()) seen.health = bar->health;
+    seen.health = std::max(0.f, enemy.health());
     // What the camera's line meets first, looking past the players' own bodies (the camera
     // sits over a shoulder) and invisible trigger volumes.
     for (const RaycastHit& hit :
          Physics::RaycastAll(eye, toAim, seen.distance + 0.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore)) {
         GameObject* object = hit.gameObject();
         if (!object || object->GetComponentInParent<ThirdPersonController>(true)) continue;
-        seen.inSight = object->GetComponentInParent<EnemyAI>(true) == &enemy;
+        seen.inSight = enemy.enemy ? object->GetComponentInParent<EnemyAI>(true) == enemy.enemy.get()
+                                   : object->GetComponentInParent<BossAI>(true) == enemy.boss.get();
         break;
     }
     return seen;
@@ -214,7 +292,9 @@ std::vector<SeenEnemy> ScreenView::Enemies(bool aimForHead) const {
     std::vector<SeenEnemy> out;
     if (!camera()) return out;
     for (EnemyAI* enemy : world_.FindObjectsOfType<EnemyAI>())
-        if (auto seen = See(*enemy, aimForHead)) out.push_back(*seen);
+        if (auto seen = See(enemy, aimForHead)) out.push_back(*seen);
+    for (BossAI* boss : world_.FindObjectsOfType<BossAI>())
+        if (auto seen = See(boss, aimForHead)) out.push_back(*seen);
     std::stable_sort(out.begin(), out.end(),
                      [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     return out;
@@ -240,10 +320,8 @@ std::vector<SeenButton> ScreenView::ShownButtons(GameObject& screen) const {
 }
 
 std::optional<SeenButton> ScreenView::ResultButton() const {
-    GameManager* gm = Director();
-    if (!gm) return std::nullopt;
-    auto pick = [&](const Ref<GameObject>& screen,
-                    std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
+    const HudParts h = Hud();
+    auto pick = [&](GameObject* screen, std::initializer_list<const char*> wanted) -> std::optional<SeenButton> {
         if (!Shown(screen)) return std::nullopt;
         const auto buttons = ShownButtons(*screen);
         for (const char* word : wanted)
@@ -251,8 +329,18 @@ std::optional<SeenButton> ScreenView::ResultButton() const {
                 if (b.label.find(word) != std::string::npos) return b;
         return std::nullopt;
     };
-    if (auto b = pick(gm->levelComplete, {"nothanks", "next", "continue"})) return b;
-    return pick(gm->levelFail, {"retry", "tryagain", "restart"});
+    if (auto b = pick(h.levelComplete, {"nothanks", "next", "continue"})) return b;
+    if (auto b = pick(h.progressionPanel, {"continue", "next", "nothanks"})) return b;
+    return pick(h.levelFail, {"retry", "tryagain", "restart"});
+}
+
+std::optional<SeenButton> ScreenView::ButtonIn(GameObject* screen, std::initializer_list<const char*> words) const {
+    if (!Shown(screen)) return std::nullopt;
+    const auto buttons = ShownButtons(*screen);
+    for (const char* word : words)
+        for (const SeenButton& b : buttons)
+            if (b.label.find(word) != std::string::npos) return b;
+    return std::nullopt;
 }
 
 std::optional<SeenButton> ScreenView::ClaimButton() const {

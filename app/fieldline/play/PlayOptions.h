@@ -12,6 +12,8 @@
 namespace fl::app {
 
 enum class RunSpeed { Max, Realtime };
+// Which gameplay flow the run plays: the mission director's, or the sniper scene's.
+enum class PlayFlow { Main, Sniper };
 
 struct PlayOptions {
     int levels = 3;
@@ -30,6 +32,7 @@ struct PlayOptions {
     // Whether the autopilot shops in the menu (upgrades and equips) before it plays.
     ShopPolicy shop = ShopPolicy::Buy;
     AdPolicy ads = AdPolicy::Watch;  // how the autopilot treats adverts
+    PlayFlow flow = PlayFlow::Main;
     std::filesystem::path contentDir;
     // A level that has not ended after this much play is stuck: the run stops with an error.
     double maxLevelSeconds = 600;

@@ -23,6 +23,7 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/PreferencesStore.h"
 #include "engine/storage/PrefsCheckpoints.h"
+#include "scenes/sniper/SniperScene.h"
 #include "services/ServiceBackend.h"
 #include "services/ServicesSystem.h"
 
@@ -253,7 +254,17 @@ PlayResult PlaySession::Run(std::ostream& out) {
             finish();
             return fail(kExitContent, error);
         }
-        host.Start();
+        // The sniper scene is reached by name, as the developer's scene menu reaches a scene.
+        const bool sniperFlow = options_.flow == PlayFlow::Sniper;
+        if (sniperFlow && world->scenes().IndexOf(kSniperSceneName) < 0) {
+            finish();
+            return fail(kExitContent, "the content has no sniper scene (content/sniper) to play --flow sniper with");
+        }
+        if (sniperFlow)
+            world->scenes().LoadNow(kSniperSceneName);
+        else
+            host.Start();
+        bool backFromMenu = false;
         const double maxSeconds = header.levels * options_.maxLevelSeconds + kNoDirectorSeconds;
         while (observer.levelsEnded() < header.levels) {
             if (replay && replay->endFrame && world->frame() >= *replay->endFrame) break;
@@ -264,6 +275,13 @@ PlayResult PlaySession::Run(std::ostream& out) {
                 finish();
                 return fail(kExitContent, observer.contentProblem());
             }
+            // The sniper flow's trips to the menu come back to its scene, its progress kept.
+            const bool inMenu = world->scenes().GetActiveScene().name == "Menu";
+            if (sniperFlow && inMenu && !backFromMenu && observer.levelsEnded() < header.levels) {
+                world->scenes().LoadScene(kSniperSceneName);
+                backFromMenu = true;
+            }
+            if (!inMenu) backFromMenu = false;
             if (observer.levelActive() && observer.levelSeconds() > options_.maxLevelSeconds) {
                 finish();
                 return fail(kExitCrash, "the level has not ended after " +

@@ -210,6 +210,7 @@ void RunObserver::AfterFrame() {
     ScanLog();
     WatchShop();
     WatchAfterLevel();
+    if (WatchSniper()) return;
     GameManager* gm = GameManager::Instance.get();
 
     if (gm && gm->started() && gm != lastDirector_.get() && levelsEnded() < levelLimit_) {

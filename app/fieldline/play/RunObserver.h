@@ -19,6 +19,9 @@
 namespace fl {
 class GameManager;
 class World;
+namespace VQ {
+class EnemyManager;
+}
 }  // namespace fl
 
 namespace fl::app {
@@ -99,7 +102,8 @@ public:
 private:
     struct Current {
         Ref<GameManager> director;
-        std::string scene;  // the level's scene, so a reload reads apart from leaving it
+        std::string scene;             // the level's scene, so a reload reads apart from leaving it
+        Ref<VQ::EnemyManager> sniper;  // the sniper scene's flow, when it plays the level
         LevelResult result;
         double startedAt = 0;
         int wave = 0;  // 0-based wave being played
@@ -109,6 +113,7 @@ private:
         std::optional<double> wonAt;
         bool wonReported = false;
         bool lostReported = false;
+        bool settingsOpen = false;  // the sniper scene's settings screen
         // Last seen values (the director is gone by the time a load ends the level).
         int kills = 0, headshots = 0, reward = 0;
     };
@@ -117,6 +122,9 @@ private:
     void Emit(std::string kind, std::string text, nlohmann::ordered_json data);
     void OnSceneLoaded(const std::string& name);
     void StartLevel(GameManager& gm);
+    // The sniper scene's flow (RunObserverSniper.cpp): true when it is the one being watched.
+    bool WatchSniper();
+    void StartSniperLevel(VQ::EnemyManager& flow);
     void ReportWon(Current& c, const std::string& when);
     void ScanLog();
     // What the shop shows of each gun record: a change is a purchase, an upgrade or an equip.
@@ -130,6 +138,7 @@ private:
     std::vector<LevelResult> results_;
     std::vector<RunEvent> events_;
     Ref<GameManager> lastDirector_;
+    Ref<VQ::EnemyManager> lastSniper_;
     double idleSince_ = 0;  // the last scene load or level end
     int levelLimit_ = 1 << 30;
     std::string contentProblem_;

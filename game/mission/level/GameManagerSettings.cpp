@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Format.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,15 @@
 namespace fl {
 
 namespace {
+
+namespace ads = MirelowMonetization::AdsManagement;
+
+bool SettingsMrecAllowed() {
+    ads::IAdsManager* manager = ads::IAdsManager::Instance();
+    if (!manager || !manager->mrecGapOver() || !RemoteData::Instance) return false;
+    auto place = RemoteData::Instance->GetValue<BooleanValue>("ShowMREC_SettingsPlace");
+    return place && place->value;
+}
 
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (object) object->SetActive(value);
@@ -39,12 +49,15 @@ void GameManager::SettingsScreen() {
     SetActive(settingsScreen, true);
     Time::timeScale(0.01f);
     HapticsUI();
-    // The medium-rectangle advert of this screen arrives with the ads manager.
+    if (SettingsMrecAllowed()) {
+        DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":SettingsAd");
+        ads::IAdsManager::Instance()->ShowMrec(ads::AdCallLocation::Settings);
+    }
 }
 
 void GameManager::CloseSettingsScreen() {
     SettingsScreenOff();
-    // Hiding the medium rectangle arrives with the ads manager.
+    ads::HideSettingsMrec();
 }
 
 void GameManager::SettingsScreenOff() {
@@ -102,13 +115,16 @@ void GameManager::MedKitButtonOnOFF() {
 
 void GameManager::HealthRewardAdButton() {
     DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":Kit");
-    using MirelowMonetization::AdsManagement::AdCallLocation;
-    using MirelowMonetization::AdsManagement::IAdsManager;
-    IAdsManager* ads = IAdsManager::Instance();
-    if (!ads) return;
+    MirelowMonetization::AdsManagement::IAdsManager* manager =
+        MirelowMonetization::AdsManagement::IAdsManager::Instance();
+    if (!manager) {
+        Log::Warning("medkit: no ads manager in this run; no advert, no health", this);
+        return;
+    }
+    // The director may be gone by the time the advert closes.
     Ref<GameManager> self(this);
-    ads->PlayRewardedAd(AdCallLocation::LevelComplete, [self](bool userReward) {
-        if (self) self->HealthRewardResult(userReward);
+    manager->PlayRewardedAd(MirelowMonetization::AdsManagement::AdCallLocation::LevelComplete, [self](bool userReward) {
+        if (GameManager* gm = self.get()) gm->HealthRewardResult(userReward);
     });
 }
 

@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/mission/PrefsKeys.h"
+#include "game/player/PlayerHealth.h"
+#include "tests/game/mission/level/FakeAdsManager.h"
 #include "tests/game/mission/level/MissionTestScene.h"
 
 namespace fl::mission_test {
@@ -59,6 +61,29 @@ TEST_F(MissionSettingsTest, SlidersStoreAndApplyTheVolumes) {
     EXPECT_FLOAT_EQ(director->sfxSources[0]->volume, 0.7f);
     director->ToggleHaptics(0);
     EXPECT_TRUE(director->onBtnImg->gameObject().activeSelf());
+}
+
+TEST_F(MissionSettingsTest, TheMedkitTradesAWatchedRewardedAdvertFor500HealthOnBothPlayers) {
+    // No ads manager in the run: the button does nothing and breaks nothing.
+    director->HealthRewardAdButton();
+    world.BeginBuild();
+    auto* ads = Object("Ads")->AddComponent<FakeAdsManager>();
+    world.EndBuild();
+    auto health = [](GameObject* p) { return p->GetComponent<PlayerHealth>()->health; };
+    const float before1 = health(player1), before2 = health(player2);
+
+    director->HealthRewardAdButton();
+    EXPECT_EQ(ads->calls, (std::vector<std::string>{"Rewarded:LevelComplete"}));
+    ads->Answer(false);
+    EXPECT_FLOAT_EQ(health(player1), before1) << "closed early: no health";
+    director->HealthRewardAdButton();
+    ads->Answer(true);
+    EXPECT_FLOAT_EQ(health(player1), before1 + 500);
+    EXPECT_FLOAT_EQ(health(player2), before2 + 500);
+    const auto events = DesignEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenu:Play:Level1:Wave1:Kit"), 3);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "MainMenu:Play:Level1:KitGiven"), 1);
+    EXPECT_EQ(GameDataJson().back(), PathJson({"Level1", "Complete", "Claim"}));
 }
 
 }  // namespace

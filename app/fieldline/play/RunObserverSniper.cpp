@@ -1,0 +1,103 @@
+// The run's events for the sniper scene: its flow has no mission director of the other kind,
+// so the level, its waves and its result are read from EnemyManager and its screens.
+#include "app/fieldline/play/RunObserver.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/mission/GlobalValue.h"
+#include "game/mission/sniper/EnemyManager.h"
+
+namespace fl::app {
+
+namespace {
+
+bool Showing(const Ref<GameObject>& screen) { return screen && screen->activeInHierarchy(); }
+
+std::string Secs(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+}  // namespace
+
+void RunObserver::StartSniperLevel(VQ::EnemyManager& flow) {
+    Current c;
+    c.sniper = &flow;
+    c.result.chapter = GlobalValue::CurrentChapter() + 1;
+    c.result.level = flow.levelNumber + 1;
+    const fl::Level* level = flow.CurrentLevel();
+    c.result.waves = level ? static_cast<int>(level->Waves.size()) : 0;
+    c.result.targets = flow.totalTarget;
+    c.result.coinsBefore = GlobalValue::TotalCoins();
+    c.startedAt = Now();
+    c.wave = flow.waveNumber;
+    c.waveStartedAt = Now();
+    c.waveKills = flow.totalKills;
+    current_ = c;
+    Emit("level",
+         "sniper level " + std::to_string(c.result.level) + " started: chapter " + std::to_string(c.result.chapter) +
+             ", " + std::to_string(c.result.waves) + " waves, " + std::to_string(c.result.targets) + " targets",
+         {{"flow", "sniper"},
+          {"chapter", c.result.chapter},
+          {"level", c.result.level},
+          {"waves", c.result.waves},
+          {"targets", c.result.targets},
+          {"coins", c.result.coinsBefore}});
+}
+
+bool RunObserver::WatchSniper() {
+    VQ::EnemyManager* flow = VQ::EnemyManager::Instance.get();
+    if (flow && flow->started() && flow != lastSniper_.get() && levelsEnded() < levelLimit_) {
+        lastSniper_ = flow;
+        if (current_) EndLevel("a new level started");
+        if (flow->Level.empty() && contentProblem_.empty())
+            contentProblem_ = "the sniper scene has no levels to play: its content could not be read";
+        StartSniperLevel(*flow);
+    }
+    if (!current_) return flow != nullptr;
+    if (!current_->sniper) return false;  // a level of the other flow
+    Current& c = *current_;
+    VQ::EnemyManager* live = c.sniper.get();
+    if (!live) return true;
+    c.kills = live->totalKills;
+    c.headshots = live->totalHeadshots;
+    c.reward = live->reward;
+    while (live->waveNumber > c.wave) {
+        const int kills = live->totalKills - c.waveKills;
+        const double seconds = Now() - c.waveStartedAt;
+        Emit("wave",
+             "wave " + std::to_string(c.wave + 1) + "/" + std::to_string(c.result.waves) + " of sniper level " +
+                 std::to_string(c.result.level) + " cleared: " + std::to_string(kills) + " kills, " + Secs(seconds),
+             {{"level", c.result.level}, {"wave", c.wave + 1}, {"kills", kills}, {"seconds", seconds}});
+        c.wave += 1;
+        c.waveStartedAt = Now();
+        c.waveKills = live->totalKills;
+    }
+    // The in-level settings, as a person sees them open and close.
+    const bool settings = Showing(live->settingsScreen);
+    if (settings != c.settingsOpen) {
+        c.settingsOpen = settings;
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%.2f", Time::timeScale());
+        Emit("settings", std::string(settings ? "settings opened" : "settings closed") + ", time scale " + scale,
+             {{"level", c.result.level}, {"open", settings}, {"timeScale", Time::timeScale()}});
+    }
+    // Won once its end screen shows: the gun-progression panel or the level-complete screen.
+    if (!c.wonAt && live->levelEnded() && (Showing(live->progressionPanel) || Showing(live->levelComplete))) {
+        c.wonAt = Now();
+        ReportWon(c, Showing(live->progressionPanel) ? " (to the gun progression)" : "");
+    }
+    if (!c.lostReported && !c.wonAt && Showing(live->levelFail)) {
+        c.lostReported = true;
+        c.result.lost = true;
+        c.result.seconds = Now() - c.startedAt;
+        Emit("lost", "sniper level " + std::to_string(c.result.level) + " lost after " + Secs(c.result.seconds),
+             {{"level", c.result.level}, {"coins", GlobalValue::TotalCoins()}, {"seconds", c.result.seconds}});
+    }
+    return true;
+}
+
+}  // namespace fl::app

@@ -1,0 +1,52 @@
+// The sniper scene as built from the shipped content: the level it opens on and its chapter
+// come from the flow's own progress, and the opening cut scene hands over to play once.
+#include <gtest/gtest.h>
+
+#include "engine/core/AssetCatalog.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/mission/GlobalValue.h"
+#include "game/mission/PrefsKeys.h"
+#include "game/mission/sniper/EnemyManager.h"
+#include "game/mission/sniper/GameManager.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/sniper/SniperScene.h"
+#include "tests/scenarios/GameplayWorld.h"
+
+namespace fl::scene_test {
+namespace {
+
+class SniperSceneTest : public ::testing::Test {
+protected:
+    void Open() {
+        LogCapture quiet;
+        const ContentPaths paths = scenarios::ShippedContent();
+        auto base = RegisterGameScenes(world, paths);
+        ASSERT_TRUE(RegisterSniperScene(world, paths, base));
+        world.scenes().LoadNow(kSniperSceneName);
+        scene = VQ::GameManager::Instance.get();
+        enemies = VQ::EnemyManager::Instance.get();
+        ASSERT_TRUE(scene && enemies);
+    }
+    World world;
+    VQ::GameManager* scene = nullptr;
+    VQ::EnemyManager* enemies = nullptr;
+};
+
+TEST_F(SniperSceneTest, ItOpensOnTheFlowsOwnLevelAndChapterWhateverTheMenuLeft) {
+    prefs::Set(prefs::kStartCutScene, prefs::kStartCutSceneShown);
+    prefs::Set(prefs::kUnlockedLevels, 6);
+    GlobalValue::CurrentChapter(0);  // as the other flow's menu leaves it at its level 0
+    Open();
+    world.Step();
+    EXPECT_EQ(enemies->levelNumber, 6);
+    EXPECT_EQ(GlobalValue::CurrentChapter(), 1) << "level 6 lies in the second chapter";
+    ASSERT_EQ(enemies->Level.size(), 10u);
+    EXPECT_TRUE(enemies->Level[6].levelObject->activeSelf());
+    EXPECT_FALSE(enemies->Level[5].levelObject->activeSelf());
+    EXPECT_TRUE(scene->CF2->activeSelf());
+}
+
+}  // namespace
+}  // namespace fl::scene_test
