@@ -71,19 +71,24 @@ def reduce(runs):
         exit_codes[run.get("_exit")] += 1
         errors += summary.get("logErrors", 0) or 0
         current = None
+        ended = None  # the row of the attempt that just ended: its level-end adverts follow
         chapter = None
         seen_affordable = set()
         for e in run.get("events", []):
             kind = e.get("kind")
             if kind == "level":
+                ended = None
                 chapter = e.get("chapter", chapter)
                 current = {"key": (skill, chapter, e.get("level")), "kills": 0, "headshots": 0, "ads": 0,
                            "damage": None}
             elif kind == "wave" and current:
                 current["kills"] += e.get("kills", 0) or 0
                 current["headshots"] += e.get("headshots", 0) or 0
-            elif kind in ("ad", "advert") and current and e.get("shown", True):
-                current["ads"] += 1
+            elif kind in ("ad", "advert") and e.get("shown", True):
+                if current:
+                    current["ads"] += 1
+                elif ended:
+                    ended["ads"][-1] += 1
             elif kind in ("won", "lost") and current:
                 row = levels[current["key"]]
                 row["attempts"].append(1)
@@ -94,6 +99,7 @@ def reduce(runs):
                 row["kills"].append(current["kills"])
                 row["headshots"].append(current["headshots"])
                 row["ads"].append(current["ads"])
+                ended = row
                 damage = e.get("damageTaken", current["damage"])
                 if damage is not None:
                     row["damage"].append(damage)

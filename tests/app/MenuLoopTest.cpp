@@ -52,6 +52,25 @@ TEST_F(MenuLoopTest, EveryLevelEndsInTheMenuAndTheAutopilotUpgradesOnceItCanAffo
     EXPECT_GE(nlohmann::json::parse(*file).value("gunUpgradedLevel", 0), 1);
     for (const char* name : {"Longbow_GunData.json", "Ryker_CharacterData.json", "Nova_CharacterData.json"})
         EXPECT_TRUE(DataFiles(*options.dataDir).Exists(name)) << name;
+
+    // What a campaign reduces: adverts shown, each level result's damage taken, and the coins
+    // held when an owned gun's next upgrade first became affordable (then it was bought).
+    size_t advertsAfterTheFirstWin = 0;
+    bool won = false;
+    for (const auto& e : r.events) {
+        if (e.kind == "won") {
+            won = true;
+            EXPECT_TRUE(e.data.contains("damageTaken"));
+            EXPECT_GE(e.data.value("damageTaken", -1.0), 0.0);
+        }
+        if (won && e.kind == "advert" && e.data.value("shown", false)) ++advertsAfterTheFirstWin;
+    }
+    EXPECT_GE(advertsAfterTheFirstWin, 1u) << "the level end's interstitial";
+    const app::RunEvent* affordable = Nth(r, "affordable", 0);
+    ASSERT_TRUE(affordable);
+    EXPECT_GE(affordable->data["coins"].get<double>(), affordable->data["cost"].get<double>());
+    const std::string upgrade = affordable->data["upgrade"];
+    EXPECT_EQ(upgrade.rfind(" level 2"), upgrade.size() - 8) << upgrade;
 }
 
 TEST_F(MenuLoopTest, WithTheShopOffTheCoinsAreTheRewards) {

@@ -64,8 +64,9 @@ protected:
 
     static std::vector<std::string> Kinds(const app::PlayResult& r, bool withWaves = true) {
         std::vector<std::string> out;
+        // The level's story: the adverts and the shop's "affordable" notes around it left out.
         for (const auto& e : r.events)
-            if (withWaves || e.kind != "wave") out.push_back(e.kind);
+            if ((withWaves || e.kind != "wave") && e.kind != "advert" && e.kind != "affordable") out.push_back(e.kind);
         return out;
     }
     // The event of that kind, the n-th (0-based) of its kind.

@@ -13,6 +13,8 @@
 #include "game/mission/GlobalValue.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/RewardLedger.h"
+#include "game/player/PlayerHealth.h"
+#include "services/ads/AdViewer.h"
 
 namespace fl::app {
 
@@ -179,7 +181,11 @@ void RunObserver::ReportWon(Current& c, const std::string& when) {
     Emit("won",
          "level " + std::to_string(c.result.level) + " won: reward " + std::to_string(c.reward) + ", coins now " +
              std::to_string(coins) + ", in " + Seconds(c.result.seconds) + when,
-         {{"level", c.result.level}, {"reward", c.reward}, {"coins", coins}, {"seconds", c.result.seconds}});
+         {{"level", c.result.level},
+          {"reward", c.reward},
+          {"coins", coins},
+          {"seconds", c.result.seconds},
+          {"damageTaken", c.damageTaken}});
 }
 
 void RunObserver::WatchShop() {
@@ -192,6 +198,18 @@ void RunObserver::WatchShop() {
             auto [it, first] = guns_.try_emplace(gun->gunName, now);
             GunSeen& was = it->second;
             if (first) continue;
+            // The balance first covers the next upgrade of a gun the player owns.
+            // (From the second frame the shop shows it, once its records are loaded.)
+            const float cost = gun->At(gun->costToUpgrade);
+            if (gun->isBought && !gun->AtLastLevel() && cost > 0 &&
+                static_cast<float>(GlobalValue::TotalCoins()) >= cost) {
+                const std::string upgrade = gun->gunName + " level " + std::to_string(gun->gunUpgradedLevel + 2);
+                if (affordable_.insert(upgrade).second) {
+                    const int64_t coins = GlobalValue::TotalCoins();
+                    Emit("affordable", "shop: " + upgrade + " affordable with " + std::to_string(coins) + " coins",
+                         {{"upgrade", upgrade}, {"cost", cost}, {"coins", coins}});
+                }
+            }
             const int64_t coins = GlobalValue::TotalCoins();
             const nlohmann::ordered_json data = {{"gun", gun->gunName}, {"level", now.level + 1}, {"coins", coins}};
             if (now.bought && !was.bought) Emit("shop", "shop: " + gun->gunName + " bought", data);
@@ -206,10 +224,36 @@ void RunObserver::WatchShop() {
     }
 }
 
+void RunObserver::WatchAdverts() {
+    AdViewer* viewer = AdViewer::Current();
+    const auto showing = viewer ? viewer->Showing() : std::nullopt;
+    if (!showing || showing->shownAt == advertShownAt_) return;
+    advertShownAt_ = showing->shownAt;
+    nlohmann::ordered_json data = {{"network", showing->network}, {"format", showing->format}, {"shown", true}};
+    if (current_) data["level"] = current_->result.level;
+    Emit("advert", showing->format + " advert from " + showing->network, std::move(data));
+}
+
+void RunObserver::WatchDamage() {
+    if (!current_) return;
+    Current& c = *current_;
+    GameManager* gm = c.director.get();
+    if (!gm) return;
+    const Ref<GameObject>* players[] = {&gm->player1, &gm->player2};
+    for (size_t i = 0; i < 2; ++i) {
+        GameObject* player = players[i]->get();
+        const PlayerHealth* health = player ? player->GetComponentInChildren<PlayerHealth>(true) : nullptr;
+        if (!health) continue;
+        if (c.lastHealth[i] >= 0 && health->health < c.lastHealth[i]) c.damageTaken += c.lastHealth[i] - health->health;
+        c.lastHealth[i] = health->health;
+    }
+}
+
 void RunObserver::AfterFrame() {
     ScanLog();
     WatchShop();
     WatchAfterLevel();
+    WatchAdverts();
     if (WatchSniper()) return;
     GameManager* gm = GameManager::Instance.get();
 
@@ -228,6 +272,7 @@ void RunObserver::AfterFrame() {
     c.kills = live->totalKills;
     c.headshots = live->totalHeadshots;
     c.reward = live->reward;
+    if (!c.wonAt && !c.lostReported) WatchDamage();
     while (live->currentWave > c.wave) {
         const int kills = live->totalKills - c.waveKills;
         const int heads = live->totalHeadshots - c.waveHeadshots;
@@ -264,7 +309,10 @@ void RunObserver::AfterFrame() {
         Emit("lost",
              "level " + std::to_string(c.result.level) + " lost: no reward, coins now " + std::to_string(coins) +
                  ", after " + Seconds(c.result.seconds),
-             {{"level", c.result.level}, {"coins", coins}, {"seconds", c.result.seconds}});
+             {{"level", c.result.level},
+              {"coins", coins},
+              {"seconds", c.result.seconds},
+              {"damageTaken", c.damageTaken}});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ private:
         bool settingsOpen = false;  // the sniper scene's settings screen
         // Last seen values (the director is gone by the time a load ends the level).
         int kills = 0, headshots = 0, reward = 0;
+        // Health the players lost in the level (heals not subtracted), from their last seen health.
+        double damageTaken = 0;
+        float lastHealth[2] = {-1, -1};
     };
 
     double Now() const;
@@ -130,6 +134,10 @@ private:
     // What the shop shows of each gun record: a change is a purchase, an upgrade or an equip.
     void WatchShop();
     void WatchAfterLevel();
+    // A full-screen advert coming up is an "advert" event.
+    void WatchAdverts();
+    // The main flow's players' health, summed into the level's damage taken.
+    void WatchDamage();
 
     World& world_;
     LogCapture log_;
@@ -151,6 +159,8 @@ private:
         bool selected = false;
     };
     std::map<std::string, GunSeen> guns_;
+    std::set<std::string> affordable_;  // "<gun> level <n>" upgrades reported affordable
+    double advertShownAt_ = -1;         // the showing advert already reported
     AfterLevelTally tally_;
     int keysSeen_ = -1;
     bool completeReported_ = false;
