@@ -156,7 +156,8 @@ private:
             OnDirector(&MainMenuManager::OnKeyButtonClick));
         Tap("Free Coins Button", header->transform(), {0.5f, 0.5f}, {0, 0}, {300, 90}, "+1000",
             OnDirector(&MainMenuManager::ShowRewardedAd));
-        d.versionNumber = ui_.MakeLabel("Version", Canvas(), At({0, 0}, {160, 30}, {300, 40}), "", 22);
+        // Above the footer on the right, clear of the tabs and their highlight.
+        d.versionNumber = ui_.MakeLabel("Version", Canvas(), At({1, 0}, {-170, 170}, {300, 30}), "", 22);
         GameObject* notice =
             &ui_.MakeImage("Find More Keys", Canvas(), At({0.5f, 0.5f}, {0, 0}, {700, 200}), "spr_panel")->gameObject();
         ui_.MakeLabel("Find More Keys Text", notice->transform(), Fill(), "Collect 3 keys to open a box", 36);
@@ -203,12 +204,14 @@ private:
         w.imgChapter = ui_.MakeImage("Level Picture", s, At({0.25f, 0.6f}, {0, 0}, {640, 360}), "");
         w.bossImage = ui_.MakeImage("Boss Picture", s, At({0.75f, 0.6f}, {0, 0}, {360, 360}), "");
         w.txtName = ui_.MakeLabel("Level Name", s, At({0.5f, 1}, {0, -40}, {800, 70}), "", 56);
-        w.txtDescription = ui_.MakeLabel("Description", s, At({0.5f, 0.35f}, {0, 40}, {1400, 60}), "", 30);
+        // Bottom up, nothing overlapping: Play, the progress cells, the facts row, the
+        // description, the pictures.
+        w.txtDescription = ui_.MakeLabel("Description", s, At({0.5f, 0.32f}, {0, 0}, {1400, 60}), "", 30);
         w.txtLocation = ui_.MakeLabel("Location", s, At({0.25f, 0.25f}, {0, 0}, {500, 50}), "", 30);
         w.txtMission = ui_.MakeLabel("Mission", s, At({0.5f, 0.25f}, {0, 0}, {500, 50}), "", 30);
         w.txtTarget = ui_.MakeLabel("Targets", s, At({0.75f, 0.25f}, {-80, 0}, {160, 50}), "", 30);
         w.txtReward = ui_.MakeLabel("Reward", s, At({0.75f, 0.25f}, {80, 0}, {160, 50}), "", 30);
-        GameObject* bar = ui_.MakeRect("Level Progress", s, At({0.5f, 0.14f}, {0, 0}, {1400, 60}));
+        GameObject* bar = ui_.MakeRect("Level Progress", s, At({0.5f, 0.185f}, {0, 0}, {1400, 50}));
         w.levelProgressParent = &bar->transform();
         AssetCatalog* assets = &assets_;
         w.levelProgressTemplate = Prefab("Level Cell", [assets](World& world) {
@@ -226,7 +229,7 @@ private:
             return cell;
         });
         d.levelProgressSpacing = 110;
-        Tap("Play Button", s, {0.5f, 0}, {0, 20}, {420, 130}, "PLAY", OnDirector(&MainMenuManager::PlayGame));
+        Tap("Play Button", s, {0.5f, 0}, {0, 50}, {420, 100}, "PLAY", OnDirector(&MainMenuManager::PlayGame));
     }
 
     void BuildWeaponsScreen() {
