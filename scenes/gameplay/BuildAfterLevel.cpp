@@ -58,10 +58,12 @@ Prefab RewardBoxPrefab() {
 }  // namespace
 
 void SceneBuilder::BuildSpinner(Transform& complete) {
-    GameObject* root = ui_.MakeRect("Lucky Spinner", complete, At({0.5f, 0.36f}, {0, 0}, {900, 150}));
+    // The bar with its two buttons either side, the result under it: clear of the claim
+    // button below and the level progress above.
+    GameObject* root = ui_.MakeRect("Lucky Spinner", complete, At({0.5f, 0.32f}, {0, 0}, {1500, 150}));
     auto* spinner = root->AddComponent<Spinner>();
     Image* bar =
-        ui_.MakeImage("Multiplier Bar", root->transform(), At({0.5f, 0.6f}, {0, 0}, {840, 60}), "spr_spinner_bar");
+        ui_.MakeImage("Multiplier Bar", root->transform(), At({0.5f, 1}, {0, -40}, {840, 60}), "spr_spinner_bar");
     spinner->barTransform = dynamic_cast<RectTransform*>(&bar->transform());
     const int n = static_cast<int>(spinner->multipliers.size());
     for (int i = 0; i < n; ++i) {
@@ -72,14 +74,14 @@ void SceneBuilder::BuildSpinner(Transform& complete) {
         ui_.MakeLabel("Segment " + std::to_string(i + 1), bar->transform(), At({0, 0.5f}, {w * (i + 0.5f), 0}, {w, 60}),
                       label + "x", 32);
     }
-    Image* needle =
-        ui_.MakeImage("Needle", root->transform(), At({0.5f, 0.6f}, {0, 0}, {12, 90}), "spr_spinner_needle");
+    Image* needle = ui_.MakeImage("Needle", root->transform(), At({0.5f, 1}, {0, -40}, {12, 90}), "spr_spinner_needle");
     needle->raycastTarget = false;
     spinner->needleTransform = dynamic_cast<RectTransform*>(&needle->transform());
     spinner->claimButton =
-        ui_.MakeButton("Spin Claim Button", root->transform(), At({0.5f, 0}, {-140, 20}, {260, 70}), "CLAIM");
-    spinner->spinButton = ui_.MakeButton("Spin Button", root->transform(), At({0.5f, 0}, {140, 20}, {260, 70}), "SPIN");
-    spinner->resultText = ui_.MakeLabel("Spin Result", root->transform(), At({0.5f, 1}, {0, 10}, {600, 50}), "", 36);
+        ui_.MakeButton("Spin Claim Button", root->transform(), At({0.5f, 1}, {-570, -40}, {260, 70}), "CLAIM");
+    spinner->spinButton =
+        ui_.MakeButton("Spin Button", root->transform(), At({0.5f, 1}, {570, -40}, {260, 70}), "SPIN");
+    spinner->resultText = ui_.MakeLabel("Spin Result", root->transform(), At({0.5f, 0}, {0, 45}, {600, 50}), "", 36);
 }
 
 void SceneBuilder::BuildKeyPanel(GameObject& panel) {

@@ -92,7 +92,8 @@ void SceneBuilder::BuildHud() {
     g.ammoText = ui_.MakeLabel("Ammo", hud, At({1, 0}, {-230, 340}, {200, 60}), "0", 40);
 
     // Shown on a head shot, then faded out and hidden by its fade (which also hides it at start).
-    GameObject* headshot = &ui_.MakeImage("Headshot", hud, At({0.5f, 0.75f}, {0, 0}, {420, 120}), "spr_headshot")->gameObject();
+    GameObject* headshot =
+        &ui_.MakeImage("Headshot", hud, At({0.5f, 0.75f}, {0, 0}, {420, 120}), "spr_headshot")->gameObject();
     headshot->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     auto* headshotFade = headshot->AddComponent<FadeInOutUI>();
     headshotFade->fadeInDuration = 0.15f;
@@ -180,9 +181,9 @@ void SceneBuilder::BuildScreens() {
         factory.MakeImage("Highlight", mark->transform(), At({0.5f, 0.5f}, {0, 0}, {70, 70}), "spr_progress_highlight");
         return mark;
     });
-    Button* claim = ui_.MakeButton("Claim Button", c, At({0.5f, 0.28f}, {0, 0}, {420, 120}), "CLAIM x2");
+    Button* claim = ui_.MakeButton("Claim Button", c, At({0.5f, 0.22f}, {0, 0}, {420, 100}), "CLAIM x2");
     Bind(claim->onClick, director_, "ClaimRewardAdButton", [](GameManager& d) { d.ClaimRewardAdButton(); });
-    Button* noThanks = ui_.MakeButton("No Thanks Button", c, At({0.5f, 0.15f}, {0, 0}, {320, 90}), "No thanks");
+    Button* noThanks = ui_.MakeButton("No Thanks Button", c, At({0.5f, 0.12f}, {0, 0}, {320, 90}), "No thanks");
     Bind(noThanks->onClick, director_, "NextLevel", [](GameManager& d) { d.NextLevel(true); });
     Button* home = ui_.MakeButton("Home Button", c, At({0, 0}, {140, 100}, {200, 90}), "HOME");
     Bind(home->onClick, director_, "GoHome", [](GameManager& d) { d.GoHome("Complete"); });
