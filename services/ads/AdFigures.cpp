@@ -34,58 +34,60 @@ bool AdFigures::IsAdService(std::string_view service) {
 }
 
 AdFigures AdFigures::From(const TelemetryRecorder& telemetry) {
+    AdFigures f;
+    for (const TelemetryRecord& r : telemetry.Records()) f.Add(r);
+    return f;
+}
+
+void AdFigures::Add(const TelemetryRecord& r) {
+    AdFigures& f = *this;
     static const std::set<std::string> admobLoads = {"BannerView.LoadAd", "BannerView.Refresh", "InterstitialAd.Load",
                                                      "RewardedAd.Load", "AppOpenAd.Load"};
     static const std::set<std::string> maxLoads = {"LoadInterstitial", "LoadRewardedAd", "LoadAppOpenAd"};
-    AdFigures f;
-    for (const TelemetryRecord& r : telemetry.Records()) {
-        const std::string& call = r.call;
-        if (r.service == "GoogleMobileAds" || r.service == "AppLovinMAX") {
-            const bool admob = r.service == "GoogleMobileAds";
-            const std::string network = admob ? "AdMob" : "AppLovin MAX";
-            if (!r.args.contains("format")) continue;
-            AdCounts& c = f.counts[{network, Text(r.args["format"], "?")}];
-            if (!r.Accepted()) continue;
-            if (admob ? admobLoads.count(call) > 0 : (maxLoads.count(call) > 0 || EndsWith(call, ".Load")))
-                ++c.requested;
-            else if (EndsWith(call, ".OnBannerAdLoaded") || EndsWith(call, ".OnAdLoaded"))
-                ++c.filled;
-            else if (EndsWith(call, ".OnBannerAdLoadFailed") || EndsWith(call, ".OnAdFailedToLoad") ||
-                     EndsWith(call, ".OnAdLoadFailed"))
-                ++c.loadFailed;
-            else if (EndsWith(call, ".OnAdFullScreenContentFailed") || EndsWith(call, ".OnAdDisplayFailed"))
-                ++c.showFailed;
-            else if (admob && EndsWith(call, ".OnAdImpressionRecorded"))
-                ++c.shown;
-            if (admob && EndsWith(call, ".OnAdPaid") && r.args.contains("adValue")) {
-                const auto& v = r.args["adValue"];
-                f.networkRevenue[network][Text(v.value("currencyCode", nlohmann::ordered_json()), "?")] +=
-                    Number(v.value("valueMicros", nlohmann::ordered_json())) / 1e6;
-            }
-            // MAX has no impression event: each impression is one revenue event, in dollars.
-            if (!admob && EndsWith(call, ".OnAdRevenuePaid")) {
-                ++c.shown;
-                if (r.args.contains("adInfo"))
-                    f.networkRevenue[network]["USD"] +=
-                        Number(r.args["adInfo"].value("revenue", nlohmann::ordered_json()));
-            }
-            continue;
+    const std::string& call = r.call;
+    if (r.service == "GoogleMobileAds" || r.service == "AppLovinMAX") {
+        const bool admob = r.service == "GoogleMobileAds";
+        const std::string network = admob ? "AdMob" : "AppLovin MAX";
+        if (!r.args.contains("format")) return;
+        AdCounts& c = f.counts[{network, Text(r.args["format"], "?")}];
+        if (!r.Accepted()) return;
+        if (admob ? admobLoads.count(call) > 0 : (maxLoads.count(call) > 0 || EndsWith(call, ".Load")))
+            ++c.requested;
+        else if (EndsWith(call, ".OnBannerAdLoaded") || EndsWith(call, ".OnAdLoaded"))
+            ++c.filled;
+        else if (EndsWith(call, ".OnBannerAdLoadFailed") || EndsWith(call, ".OnAdFailedToLoad") ||
+                 EndsWith(call, ".OnAdLoadFailed"))
+            ++c.loadFailed;
+        else if (EndsWith(call, ".OnAdFullScreenContentFailed") || EndsWith(call, ".OnAdDisplayFailed"))
+            ++c.showFailed;
+        else if (admob && EndsWith(call, ".OnAdImpressionRecorded"))
+            ++c.shown;
+        if (admob && EndsWith(call, ".OnAdPaid") && r.args.contains("adValue")) {
+            const auto& v = r.args["adValue"];
+            f.networkRevenue[network][Text(v.value("currencyCode", nlohmann::ordered_json()), "?")] +=
+                Number(v.value("valueMicros", nlohmann::ordered_json())) / 1e6;
         }
-        if (!r.Accepted()) continue;
-        if (r.service == "FirebaseAnalytics" && call == "LogEvent" && r.args.value("name", "") == "ad_impression" &&
-            r.args.contains("parameters")) {
-            const auto& p = r.args["parameters"];
-            f.serviceRevenue["Firebase"][Text(p.value("currency", nlohmann::ordered_json()), "?")] +=
-                Number(p.value("value", nlohmann::ordered_json()));
-        } else if (r.service == "Adjust" && call == "TrackAdRevenue") {
-            f.serviceRevenue["Adjust"][Text(r.args.value("currency", nlohmann::ordered_json()), "?")] +=
-                Number(r.args.value("revenue", nlohmann::ordered_json()));
-        } else if (r.service == "AppMetrica" && call == "ReportAdRevenue") {
-            f.serviceRevenue["AppMetrica"][Text(r.args.value("currency", nlohmann::ordered_json()), "?")] +=
-                Number(r.args.value("adRevenue", nlohmann::ordered_json()));
+        // MAX has no impression event: each impression is one revenue event, in dollars.
+        if (!admob && EndsWith(call, ".OnAdRevenuePaid")) {
+            ++c.shown;
+            if (r.args.contains("adInfo"))
+                f.networkRevenue[network]["USD"] += Number(r.args["adInfo"].value("revenue", nlohmann::ordered_json()));
         }
+        return;
     }
-    return f;
+    if (!r.Accepted()) return;
+    if (r.service == "FirebaseAnalytics" && call == "LogEvent" && r.args.value("name", "") == "ad_impression" &&
+        r.args.contains("parameters")) {
+        const auto& p = r.args["parameters"];
+        f.serviceRevenue["Firebase"][Text(p.value("currency", nlohmann::ordered_json()), "?")] +=
+            Number(p.value("value", nlohmann::ordered_json()));
+    } else if (r.service == "Adjust" && call == "TrackAdRevenue") {
+        f.serviceRevenue["Adjust"][Text(r.args.value("currency", nlohmann::ordered_json()), "?")] +=
+            Number(r.args.value("revenue", nlohmann::ordered_json()));
+    } else if (r.service == "AppMetrica" && call == "ReportAdRevenue") {
+        f.serviceRevenue["AppMetrica"][Text(r.args.value("currency", nlohmann::ordered_json()), "?")] +=
+            Number(r.args.value("adRevenue", nlohmann::ordered_json()));
+    }
 }
 
 nlohmann::ordered_json AdFigures::ToJson() const {

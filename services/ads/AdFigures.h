@@ -31,6 +31,8 @@ struct AdFigures {
     std::map<std::string, std::map<std::string, double>> serviceRevenue;
 
     static AdFigures From(const TelemetryRecorder& telemetry);
+    // Counts one record in (what From does for each of the records held).
+    void Add(const TelemetryRecord& record);
     // The telemetry services of the ad stand-ins (networks, consent, the viewer, outages).
     static bool IsAdService(std::string_view service);
     bool Empty() const { return counts.empty() && networkRevenue.empty() && serviceRevenue.empty(); }

@@ -25,8 +25,8 @@ nlohmann::ordered_json TelemetryRecord::ToJson() const {
 }
 
 bool TelemetryRecorder::IsSecretName(std::string_view name) {
-    static constexpr std::string_view kSecretNames[] = {"apikey", "sdkkey", "gamekey", "secretkey", "apptoken",
-                                                        "maxsdkkey"};
+    static constexpr std::string_view kSecretNames[] = {"apikey",    "sdkkey",   "gamekey",
+                                                        "secretkey", "apptoken", "maxsdkkey"};
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return std::find(std::begin(kSecretNames), std::end(kSecretNames), lower) != std::end(kSecretNames);
@@ -62,8 +62,24 @@ void TelemetryRecorder::Record(TelemetryRecord record) {
     std::lock_guard lock(mutex_);
     Redact(record.args);
     ++counts_[record.service];
+    ++made_;
     WriteLine(record);
+    for (const Sink& sink : sinks_) sink(record);
     records_.push_back(std::move(record));
+    if (limit_ > 0 && records_.size() > limit_) records_.pop_front();
+}
+
+void TelemetryRecorder::KeepInMemory(size_t maxRecords) {
+    std::lock_guard lock(mutex_);
+    limit_ = maxRecords;
+    while (limit_ > 0 && records_.size() > limit_) records_.pop_front();
+}
+
+void TelemetryRecorder::AddSink(Sink sink) {
+    if (!sink) return;
+    std::lock_guard lock(mutex_);
+    for (const auto& record : records_) sink(record);
+    sinks_.push_back(std::move(sink));
 }
 
 void TelemetryRecorder::WriteLine(const TelemetryRecord& record) {
@@ -86,8 +102,7 @@ bool TelemetryRecorder::OpenFile(const std::filesystem::path& dataFolder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        Log::Error("Telemetry: cannot create " + folder.string() + " (" + ec.message() +
-                   "); recording in memory only");
+        Log::Error("Telemetry: cannot create " + folder.string() + " (" + ec.message() + "); recording in memory only");
         fileFailed_ = true;
         return false;
     }
@@ -120,12 +135,12 @@ bool TelemetryRecorder::OpenFile(const std::filesystem::path& dataFolder) {
 
 std::vector<TelemetryRecord> TelemetryRecorder::Records() const {
     std::lock_guard lock(mutex_);
-    return records_;
+    return {records_.begin(), records_.end()};
 }
 
 size_t TelemetryRecorder::Count() const {
     std::lock_guard lock(mutex_);
-    return records_.size();
+    return made_;
 }
 
 std::vector<TelemetryRecord> TelemetryRecorder::Calls(std::string_view service, std::string_view call) const {
@@ -188,6 +203,7 @@ std::string TelemetryRecorder::Summary() const {
 void TelemetryRecorder::Clear() {
     std::lock_guard lock(mutex_);
     records_.clear();
+    made_ = 0;
     counts_.clear();
 }
 

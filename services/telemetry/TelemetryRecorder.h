@@ -4,14 +4,18 @@
 // the order the call gives them, and `dropped` (only when not empty) says why the SDK would
 // not act on the call. Records are kept in memory (queries for tests, a count per service for
 // the run summary) and, once OpenFile is called, written as JSON lines to
-// telemetry/run-<timestamp>.jsonl in the data folder, flushed line by line.
+// telemetry/run-<timestamp>.jsonl in the data folder, flushed line by line. A long run keeps
+// only its latest records in memory (KeepInMemory) and reads its figures through sinks that see
+// every record as it is made.
 //
 // Secrets never reach a record: an argument named like a key (apiKey, sdkKey, gameKey,
 // secretKey, appToken, maxSDKKey, any case) and any text containing a registered secret value
 // become "***".
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -54,12 +58,20 @@ public:
     const std::filesystem::path& FilePath() const { return filePath_; }  // empty: none
 
     void Record(TelemetryRecord record);
+    // At most this many records stay in memory, the oldest let go first (0: all, the default).
+    // The file, the per-service counts and the sinks still get every record. Call it after
+    // OpenFile: records let go before the file opens are not in it.
+    void KeepInMemory(size_t maxRecords);
+    // Called with every record, as it is made (under the recorder's lock: a sink must not call
+    // the recorder). The records held so far are passed to it first.
+    using Sink = std::function<void(const TelemetryRecord&)>;
+    void AddSink(Sink sink);
     void AddSecret(std::string_view value);  // empty values are ignored
     static bool IsSecretName(std::string_view argumentName);
 
     // ---- queries (copies; safe from any thread) ----
     std::vector<TelemetryRecord> Records() const;
-    size_t Count() const;
+    size_t Count() const;  // records made since the start or the last Clear, held or not
     // Calls of a service, of one call when `call` is given.
     std::vector<TelemetryRecord> Calls(std::string_view service, std::string_view call = {}) const;
     // GameAnalytics design event ids in call order (dropped ones included; see Calls).
@@ -79,7 +91,10 @@ private:
     void WriteLine(const TelemetryRecord& record);
 
     mutable std::mutex mutex_;
-    std::vector<TelemetryRecord> records_;
+    std::deque<TelemetryRecord> records_;
+    size_t limit_ = 0;
+    size_t made_ = 0;
+    std::vector<Sink> sinks_;
     std::map<std::string, int> counts_;
     std::vector<std::string> secrets_;
     std::filesystem::path filePath_;

@@ -33,8 +33,9 @@ TEST_F(TelemetryTest, RecordsAreWrittenAsJsonLinesWithFrameAndRealTime) {
     const auto lines = ReadLines(path);  // read while the run goes on: flushed per line
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["call"], "Initialize");
-    EXPECT_EQ(lines[1].dump(),
-              R"({"args":{"eventName":"MainMenu:Play"},"call":"NewDesignEvent","frame":30,"service":"GameAnalytics","t":0.5})");
+    EXPECT_EQ(
+        lines[1].dump(),
+        R"({"args":{"eventName":"MainMenu:Play"},"call":"NewDesignEvent","frame":30,"service":"GameAnalytics","t":0.5})");
     EXPECT_EQ(lines[2]["service"], "FirebaseAnalytics");
     EXPECT_TRUE(lines[2].contains("dropped"));
 
@@ -71,6 +72,34 @@ TEST_F(TelemetryTest, CountsPerServiceMakeTheRunSummary) {
               "  FirebaseAnalytics  1\n"
               "  GameAnalytics      3\n"
               "  total              4\n");
+}
+
+// A long run holds only its latest records; the file, the counts and the sinks get them all.
+TEST(TelemetryMemory, ALimitKeepsTheLatestRecordsWhileSinksAndCountsSeeEveryOne) {
+    TempFolder data;
+    TelemetryRecorder telemetry;
+    ASSERT_TRUE(telemetry.OpenFile(data.Path()));
+    auto record = [&](int i) {
+        TelemetryRecord r;
+        r.service = i % 2 ? "A" : "B";
+        r.call = "Call" + std::to_string(i);
+        telemetry.Record(std::move(r));
+    };
+    record(0);
+    record(1);
+    std::vector<std::string> seen;
+    telemetry.AddSink([&](const TelemetryRecord& r) { seen.push_back(r.call); });
+    telemetry.KeepInMemory(3);
+    for (int i = 2; i < 10; ++i) record(i);
+
+    std::vector<std::string> held;
+    for (const auto& r : telemetry.Records()) held.push_back(r.call);
+    EXPECT_EQ(held, (std::vector<std::string>{"Call7", "Call8", "Call9"}));
+    EXPECT_EQ(telemetry.Count(), 10u);
+    EXPECT_EQ(seen.size(), 10u) << "the records held when the sink came, then every new one";
+    EXPECT_EQ(seen.front(), "Call0");
+    EXPECT_EQ(telemetry.CountsByService(), (std::map<std::string, int>{{"A", 5}, {"B", 5}}));
+    EXPECT_EQ(ReadLines(telemetry.FilePath()).size(), 10u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -73,19 +75,30 @@ ServiceBackend BackendOf(const RecordedBackend& b, std::string& overrideError) {
                         overrideError);
 }
 
-std::map<std::string, ServiceCounts> CountServices(const TelemetryRecorder& telemetry) {
-    std::map<std::string, ServiceCounts> out;
-    for (const TelemetryRecord& r : telemetry.Records()) {
-        ServiceCounts& c = out[r.service];
-        c.calls += 1;
-        if (r.call.find("Event") == std::string::npos) continue;
-        if (r.Accepted())
-            c.eventsSent += 1;
-        else
-            c.eventsDropped += 1;
-    }
-    return out;
+void CountService(std::map<std::string, ServiceCounts>& out, const TelemetryRecord& r) {
+    ServiceCounts& c = out[r.service];
+    c.calls += 1;
+    if (r.call.find("Event") == std::string::npos) return;
+    if (r.Accepted())
+        c.eventsSent += 1;
+    else
+        c.eventsDropped += 1;
 }
+
+// The summary's service and advert figures, counted as the records are made: a long run keeps
+// only its latest records in memory (the file has them all). Service workers record too.
+struct TelemetryTally {
+    std::mutex mutex;
+    std::map<std::string, ServiceCounts> services;
+    AdFigures ads;
+    void Add(const TelemetryRecord& r) {
+        std::lock_guard lock(mutex);
+        CountService(services, r);
+        ads.Add(r);
+    }
+};
+// Enough for the latest few seconds of calls; the rest is on disk.
+constexpr size_t kTelemetryHeld = 4096;
 
 // Puts the process-wide state a run installs back as it was, whatever way the run ends.
 struct Restore {
@@ -191,6 +204,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
             header.files = ReadDataFiles(dataFolder);
         }
     };
+    TelemetryTally tally;  // outlives the host, whose services record until they stop
     Host host(std::move(setup));
     World* world = nullptr;
 
@@ -207,8 +221,11 @@ PlayResult PlaySession::Run(std::ostream& out) {
         result.summary.simulatedSeconds = world->time().unscaledTime;
         result.summary.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        result.summary.services = CountServices(services.telemetry());
-        result.summary.ads = AdFigures::From(services.telemetry());
+        {
+            std::lock_guard lock(tally.mutex);
+            result.summary.services = tally.services;
+            result.summary.ads = tally.ads;
+        }
         result.summary.telemetryFile = services.telemetry().FilePath().string();
         result.summary.logWarnings = observer.warnings();
         result.summary.logErrors = observer.errors();
@@ -225,6 +242,8 @@ PlayResult PlaySession::Run(std::ostream& out) {
 
     try {
         if (!host.Open(error)) return fail(kExitSetup, error);
+        host.services().telemetry().AddSink([&tally](const TelemetryRecord& r) { tally.Add(r); });
+        host.services().telemetry().KeepInMemory(kTelemetryHeld);
         world = &host.world();
         observerPtr = std::make_unique<RunObserver>(*world);
         observerPtr->SetLevelLimit(header.levels);
