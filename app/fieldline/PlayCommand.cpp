@@ -137,6 +137,7 @@ PlayCommand::PlayCommand(CLI::App& parent) : parent_(parent) {
 
 PlayOptions PlayCommand::Resolve() const {
     PlayOptions o = options_;
+    o.keepEvents = o.json;
     auto given = [&](const CLI::App& app, const char* name) { return app.get_option(name)->count() > 0; };
     if (!given(*command_, "--seed") && given(parent_, "--seed")) o.seed = parent_.get_option("--seed")->as<uint64_t>();
     if (!given(*command_, "--device") && given(parent_, "--device"))

@@ -28,6 +28,9 @@ struct PlayOptions {
     std::optional<std::filesystem::path> replay;
     bool quiet = false;
     bool json = false;
+    // Whether the result holds every event of the run (the JSON report and the tests read them);
+    // a long printed run lets each go once it is printed, so its memory stays flat.
+    bool keepEvents = true;
     AutopilotSkill skill;
     // Whether the autopilot shops in the menu (upgrades and equips) before it plays.
     ShopPolicy shop = ShopPolicy::Buy;

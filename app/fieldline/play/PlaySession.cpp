@@ -247,6 +247,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         world = &host.world();
         observerPtr = std::make_unique<RunObserver>(*world);
         observerPtr->SetLevelLimit(header.levels);
+        observerPtr->SetKeepEvents(options_.keepEvents);
         observerPtr->onEvent = [&](const RunEvent& e) {
             if (live) out << EventLine(e) << std::endl;
         };

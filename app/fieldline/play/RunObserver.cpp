@@ -51,8 +51,8 @@ double RunObserver::secondsWithoutDirector() const {
 
 void RunObserver::Emit(std::string kind, std::string text, nlohmann::ordered_json data) {
     RunEvent e{Now(), world_.frame(), std::move(kind), std::move(text), std::move(data)};
-    events_.push_back(e);
-    if (onEvent) onEvent(events_.back());
+    if (onEvent) onEvent(e);
+    if (keepEvents_) events_.push_back(std::move(e));
 }
 
 void RunObserver::OnSceneLoaded(const std::string& name) {

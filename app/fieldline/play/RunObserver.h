@@ -73,6 +73,9 @@ public:
     // No level starts once this many have ended (the run stops there).
     void SetLevelLimit(int levels) { levelLimit_ = levels; }
 
+    // Whether events() keeps every event (the default); otherwise each goes once heard.
+    void SetKeepEvents(bool keep) { keepEvents_ = keep; }
+
     // Call after every frame.
     void AfterFrame();
 
@@ -160,7 +163,8 @@ private:
     };
     std::map<std::string, GunSeen> guns_;
     std::set<std::string> affordable_;  // "<gun> level <n>" upgrades reported affordable
-    double advertShownAt_ = -1;         // the showing advert already reported
+    double advertShownAt_ = -1;
+    bool keepEvents_ = true;  // the showing advert already reported
     AfterLevelTally tally_;
     int keysSeen_ = -1;
     bool completeReported_ = false;
