@@ -41,7 +41,7 @@ public:
     void Record(const AudioSource& source, const std::string& clip, float volume, AudioPlayKind kind);
 
     // The most recent plays, in order (at most kMaxRecordedPlays; the oldest half goes first).
-    static constexpr size_t kMaxRecordedPlays = 4096;
+    static constexpr size_t kMaxRecordedPlays = 1024;
     const std::vector<AudioPlayRecord>& played() const { return played_; }
     // Plays of the named clip.
     int CountPlayed(std::string_view clip) const;

@@ -32,6 +32,8 @@ public:
     void AddParticleSystem(ParticleSystem& ps);
     void RemoveParticleSystem(ParticleSystem& ps);
     void RecordPlay(const ParticleSystem& ps);
+    // The most recent plays, in order (at most kMaxRecordedPlays; the oldest half goes first).
+    static constexpr size_t kMaxRecordedPlays = 1024;
     const std::vector<ParticlePlayRecord>& particlePlays() const { return plays_; }
     void ClearRecords() { plays_.clear(); }
 

@@ -97,8 +97,8 @@ struct TelemetryTally {
         ads.Add(r);
     }
 };
-// Enough for the latest few seconds of calls; the rest is on disk.
-constexpr size_t kTelemetryHeld = 4096;
+// Enough for the latest level's calls; the rest is on disk.
+constexpr size_t kTelemetryHeld = 1024;
 
 // Puts the process-wide state a run installs back as it was, whatever way the run ends.
 struct Restore {
