@@ -139,7 +139,8 @@ private:
     std::vector<RunEvent> events_;
     Ref<GameManager> lastDirector_;
     Ref<VQ::EnemyManager> lastSniper_;
-    double idleSince_ = 0;  // the last scene load or level end
+    bool sniperNextPending_ = false;  // lastSniper_ left its level in the scene; the next is to start
+    double idleSince_ = 0;            // the last scene load or level end
     int levelLimit_ = 1 << 30;
     std::string contentProblem_;
     size_t warnings_ = 0;
