@@ -113,7 +113,8 @@ private:
         std::optional<double> wonAt;
         bool wonReported = false;
         bool lostReported = false;
-        bool settingsOpen = false;  // the sniper scene's settings screen
+        bool settingsOpen = false;    // the sniper scene's settings screen
+        bool ledgerReported = false;  // the sniper level's end, as the store holds it
         // Last seen values (the director is gone by the time a load ends the level).
         int kills = 0, headshots = 0, reward = 0;
     };

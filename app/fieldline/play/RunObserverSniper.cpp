@@ -90,7 +90,9 @@ bool RunObserver::WatchSniper() {
     }
     c.kills = live->totalKills;
     c.headshots = live->totalHeadshots;
-    c.reward = live->reward;
+    // From its end on, the level's reward is what that end owes (`reward` then runs on with
+    // what the coin flight has yet to pay, and the next level's coins).
+    c.reward = live->levelEnded() ? static_cast<int>(live->levelReward()) : live->reward;
     while (live->waveNumber > c.wave) {
         const int kills = live->totalKills - c.waveKills;
         const double seconds = Now() - c.waveStartedAt;
@@ -101,6 +103,22 @@ bool RunObserver::WatchSniper() {
         c.wave += 1;
         c.waveStartedAt = Now();
         c.waveKills = live->totalKills;
+    }
+    // The level's end stored the next level and the reward it owes in one transaction.
+    if (live->levelEnded() && !c.ledgerReported) {
+        c.ledgerReported = true;
+        const std::string tag = LedgerTag();
+        Emit(
+            "ledger",
+            "sniper level " + std::to_string(c.result.level) + " complete: " + std::to_string(c.reward) + " owed" + tag,
+            {{"level", c.result.level},
+             {"owed", c.reward},
+             {"ledger",
+              {{"coins", tally_.coins},
+               {"earned", tally_.earned},
+               {"owed", tally_.owed},
+               {"spent", tally_.spent},
+               {"wins", tally_.wins}}}});
     }
     // The in-level settings, as a person sees them open and close.
     const bool settings = Showing(live->settingsScreen);
