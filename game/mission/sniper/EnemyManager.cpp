@@ -234,14 +234,16 @@ void EnemyManager::EnemyKilled() {
 // or the playthrough ended, with the level's reward owed.
 void EnemyManager::CommitLevelEnd() {
     const int count = static_cast<int>(Level.size());
-    int unlocked = prefs::Read(LevelString, 0);
+    // Both come from a store that a damaged file or another build may have left out of range.
+    int unlocked = std::clamp(prefs::Read(LevelString, 0), 0, count);
     int chapter = GlobalValue::CurrentChapter();
     int playthrough = prefs::Get(prefs::kPlaythroughNumber);
     if (levelNumber >= unlocked && unlocked < count) {
         unlocked += 1;
         GameManager* scene = GameManager::Instance.get();
         const int chapterCount = scene ? static_cast<int>(scene->chapters.size()) : 0;
-        if (chapterCount > 0 && chapter >= 0 && chapter < chapterCount - 1) {
+        if (chapterCount > 0) chapter = std::clamp(chapter, 0, chapterCount - 1);
+        if (chapterCount > 0 && chapter < chapterCount - 1) {
             const auto& next = scene->chapters[static_cast<size_t>(chapter + 1)];
             if (next && next->startingIndexForLevel != 0 && next->startingIndexForLevel == levelNumber + 1)
                 chapter += 1;
