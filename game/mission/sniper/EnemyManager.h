@@ -101,9 +101,11 @@ public:
     // coins the scene adds after that are owed as they come. Payments take from what this
     // scene owes first; anything beyond it is earned and paid together. So a kill of the
     // process never loses or doubles a level's coins: the next run pays what is still owed.
+
     // Coins the scene's enemies earned, handed over by the scene.
     void AddReward(int coins);
-    // Pays `amount` into "Coins" (the coin flight, the shop exit, the panel's way out).
+    // Pays `amount` into "Coins" (the coin flight, the shop exit, the panel's way out); a
+    // level's reward is never negative, so a negative amount pays nothing.
     void PayReward(int64_t amount);
     // What the doubled claim pays, and takes it from `reward`: the level's reward twice in all,
     // whether or not the coin flight has paid the first half.
