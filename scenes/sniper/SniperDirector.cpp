@@ -71,7 +71,7 @@ void SniperDirector::LateUpdate() {
     EnemyManager* enemies = EnemyManager::Instance.get();
     if (!enemies) return;
     // Deltas, so what the flow has paid out (and zeroed) is never handed over twice.
-    enemies->reward += reward - rewardHanded_;
+    if (reward != rewardHanded_) enemies->AddReward(reward - rewardHanded_);
     enemies->totalHeadshots += totalHeadshots - headshotsHanded_;
     rewardHanded_ = reward;
     headshotsHanded_ = totalHeadshots;

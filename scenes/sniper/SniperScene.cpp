@@ -114,6 +114,10 @@ public:
         BuildControls();
         BuildScreens();
         BuildPlayer();
+        // The scene manager hides this root while the cut scene plays: a level left active under
+        // it would play on unseen, its enemies awake and the touch controls back with its wave.
+        levelsRoot_ = Object("Levels");
+        scene_->Levels = levelsRoot_;
         for (size_t i = 0; i < levels_.size(); ++i) BuildLevel(*levels_[i], static_cast<int>(i));
         auto* post = Object("Sniper Post")->AddComponent<VQ::SniperPost>();
         post->sniper = controller_;
@@ -583,7 +587,7 @@ private:
             if (!box.material.empty()) renderer->sharedMaterial(assets_.Get<Material>(box.material));
             named_[box.name] = go;
         }
-        GameObject* root = Object(title + " " + level.name);
+        GameObject* root = Object(title + " " + level.name, &levelsRoot_->transform());
         Transform& r = root->transform();
         GameObject* points = Object("Points", &r);
         for (const auto& point : level.points) {
@@ -780,6 +784,7 @@ private:
     fl::AudioSource* music_ = nullptr;
     GameObject* hud_ = nullptr;
     GameObject* controls_ = nullptr;
+    GameObject* levelsRoot_ = nullptr;
     Button* fire_ = nullptr;
     ThirdPersonController* controller_ = nullptr;
     std::vector<VQ::SniperPost::Post> posts_;

@@ -48,5 +48,25 @@ TEST_F(SniperSceneTest, ItOpensOnTheFlowsOwnLevelAndChapterWhateverTheMenuLeft) 
     EXPECT_TRUE(scene->CF2->activeSelf());
 }
 
+TEST_F(SniperSceneTest, TheCutScenePlaysOnceThenHandsOverToPlay) {
+    Open();
+    scene->showCutScene = true;  // the remote "CutScene" switch
+    world.Step();
+    ASSERT_TRUE(scene->CutScene->activeSelf());
+    EXPECT_FALSE(scene->Player->gameObject().activeSelf());
+    EXPECT_FALSE(scene->CF2->activeSelf());
+    GameObject* wave = enemies->Level[0].wavesObject[0].get();
+    EXPECT_FALSE(wave->activeInHierarchy()) << "the level waits, unseen, until the flight ends";
+    world.StepSeconds(3);
+    EXPECT_TRUE(scene->CutScene->activeSelf()) << "still flying";
+    EXPECT_FALSE(scene->CF2->activeSelf());
+    world.StepSeconds(7);
+    EXPECT_FALSE(scene->CutScene->activeSelf());
+    EXPECT_TRUE(scene->Player->gameObject().activeSelf());
+    EXPECT_TRUE(scene->CF2->activeSelf());
+    EXPECT_TRUE(wave->activeInHierarchy());
+    EXPECT_EQ(prefs::Get(prefs::kStartCutScene), prefs::kStartCutSceneShown) << "never again";
+}
+
 }  // namespace
 }  // namespace fl::scene_test

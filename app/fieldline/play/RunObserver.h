@@ -117,7 +117,8 @@ private:
         std::optional<double> wonAt;
         bool wonReported = false;
         bool lostReported = false;
-        bool settingsOpen = false;  // the sniper scene's settings screen
+        bool settingsOpen = false;    // the sniper scene's settings screen
+        bool ledgerReported = false;  // the sniper level's end, as the store holds it
         // Last seen values (the director is gone by the time a load ends the level).
         int kills = 0, headshots = 0, reward = 0;
         // Health the players lost in the level (heals not subtracted), from their last seen health.
@@ -150,7 +151,8 @@ private:
     std::vector<RunEvent> events_;
     Ref<GameManager> lastDirector_;
     Ref<VQ::EnemyManager> lastSniper_;
-    double idleSince_ = 0;  // the last scene load or level end
+    bool sniperNextPending_ = false;  // lastSniper_ left its level in the scene; the next is to start
+    double idleSince_ = 0;            // the last scene load or level end
     int levelLimit_ = 1 << 30;
     std::string contentProblem_;
     size_t warnings_ = 0;

@@ -21,6 +21,20 @@ std::string Secs(double s) {
     return text;
 }
 
+// A later playthrough goes on to the next level inside the scene, with no load to end the one
+// being watched: its level number changes, or its waves start again.
+bool LeftInScene(int level, int wave, const VQ::EnemyManager& flow) {
+    return flow.levelNumber != level || flow.waveNumber < wave;
+}
+
+// The flow's next level is under way: its first wave is out.
+bool LevelOpened(VQ::EnemyManager& flow) {
+    const fl::Level* level = flow.CurrentLevel();
+    if (!level || flow.levelEnded() || flow.waveNumber != 0 || level->wavesObject.empty()) return false;
+    const GameObject* wave = level->wavesObject[0].get();
+    return wave && wave->activeInHierarchy();
+}
+
 }  // namespace
 
 void RunObserver::StartSniperLevel(VQ::EnemyManager& flow) {
@@ -52,9 +66,14 @@ bool RunObserver::WatchSniper() {
     VQ::EnemyManager* flow = VQ::EnemyManager::Instance.get();
     if (flow && flow->started() && flow != lastSniper_.get() && levelsEnded() < levelLimit_) {
         lastSniper_ = flow;
+        sniperNextPending_ = false;
         if (current_) EndLevel("a new level started");
         if (flow->Level.empty() && contentProblem_.empty())
             contentProblem_ = "the sniper scene has no levels to play: its content could not be read";
+        StartSniperLevel(*flow);
+    } else if (flow && flow == lastSniper_.get() && sniperNextPending_ && !current_ && levelsEnded() < levelLimit_ &&
+               LevelOpened(*flow)) {
+        sniperNextPending_ = false;
         StartSniperLevel(*flow);
     }
     if (!current_) return flow != nullptr;
@@ -62,9 +81,18 @@ bool RunObserver::WatchSniper() {
     Current& c = *current_;
     VQ::EnemyManager* live = c.sniper.get();
     if (!live) return true;
+    if (LeftInScene(c.result.level - 1, c.wave, *live)) {
+        // Not yet the next level: the flow may still leave for the menu (every level, the shop).
+        EndLevel(live->CurrentLevel() ? "on to sniper level " + std::to_string(live->levelNumber + 1) + " in the scene"
+                                      : std::string("past the flow's last level"));
+        sniperNextPending_ = true;
+        return true;
+    }
     c.kills = live->totalKills;
     c.headshots = live->totalHeadshots;
-    c.reward = live->reward;
+    // From its end on, the level's reward is what that end owes (`reward` then runs on with
+    // what the coin flight has yet to pay, and the next level's coins).
+    c.reward = live->levelEnded() ? static_cast<int>(live->levelReward()) : live->reward;
     while (live->waveNumber > c.wave) {
         const int kills = live->totalKills - c.waveKills;
         const double seconds = Now() - c.waveStartedAt;
@@ -75,6 +103,22 @@ bool RunObserver::WatchSniper() {
         c.wave += 1;
         c.waveStartedAt = Now();
         c.waveKills = live->totalKills;
+    }
+    // The level's end stored the next level and the reward it owes in one transaction.
+    if (live->levelEnded() && !c.ledgerReported) {
+        c.ledgerReported = true;
+        const std::string tag = LedgerTag();
+        Emit(
+            "ledger",
+            "sniper level " + std::to_string(c.result.level) + " complete: " + std::to_string(c.reward) + " owed" + tag,
+            {{"level", c.result.level},
+             {"owed", c.reward},
+             {"ledger",
+              {{"coins", tally_.coins},
+               {"earned", tally_.earned},
+               {"owed", tally_.owed},
+               {"spent", tally_.spent},
+               {"wins", tally_.wins}}}});
     }
     // The in-level settings, as a person sees them open and close.
     const bool settings = Showing(live->settingsScreen);

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/BaseCustomAI.h"
@@ -22,6 +23,7 @@
 #include "game/mission/level/InteractableProps.h"
 #include "game/mission/level/MissionAnalytics.h"
 #include "game/mission/level/MissionKits.h"
+#include "game/mission/level/RewardLedger.h"
 #include "game/mission/sniper/GameManager.h"
 #include "game/mission/sniper/SniperCommon.h"
 #include "game/monetization/MW_Extensions.h"
@@ -210,6 +212,9 @@ void EnemyManager::EnemyKilled() {
     wave->noOfEnemies -= 1;
     const bool waveOver = wave->noOfEnemies < 1;
     bool levelOver = false;
+    // The path is chosen by the playthrough this level was played in, read before its end may
+    // close that playthrough.
+    const bool firstPlaythrough = prefs::Get(prefs::kPlaythroughNumber) == 0;
     if (waveOver) {
         mission_analytics::DesignEvent("MainMenu:Play:" + LevelTag() + ":" + WaveTag() + ":End");
         mission_analytics::GameDataPath({LevelTag(), WaveTag(), "End"});
@@ -219,47 +224,102 @@ void EnemyManager::EnemyKilled() {
         levelOver = waveNumber == waveCount;
         if (levelOver) {
             levelEnded_ = true;
-            UnlockNextLevel();
+            CommitLevelEnd();
         }
     }
-    StartRoutine(KillRoutine(waveOver, levelOver));
+    StartRoutine(KillRoutine(waveOver, levelOver, firstPlaythrough));
 }
 
-void EnemyManager::UnlockNextLevel() {
+// One store transaction: the next level unlocked (and the chapter advanced at its boundary),
+// or the playthrough ended, with the level's reward owed.
+void EnemyManager::CommitLevelEnd() {
     const int count = static_cast<int>(Level.size());
-    const int unlocked = prefs::Read(LevelString, 0);
+    // Both come from a store that a damaged file or another build may have left out of range.
+    int unlocked = std::clamp(prefs::Read(LevelString, 0), 0, count);
+    int chapter = GlobalValue::CurrentChapter();
+    int playthrough = prefs::Get(prefs::kPlaythroughNumber);
     if (levelNumber >= unlocked && unlocked < count) {
-        prefs::Write(LevelString, unlocked + 1);
+        unlocked += 1;
         GameManager* scene = GameManager::Instance.get();
         const int chapterCount = scene ? static_cast<int>(scene->chapters.size()) : 0;
-        const int chapter = GlobalValue::CurrentChapter();
-        if (chapterCount > 0 && chapter >= 0 && chapter < chapterCount - 1) {
+        if (chapterCount > 0) chapter = std::clamp(chapter, 0, chapterCount - 1);
+        if (chapterCount > 0 && chapter < chapterCount - 1) {
             const auto& next = scene->chapters[static_cast<size_t>(chapter + 1)];
             if (next && next->startingIndexForLevel != 0 && next->startingIndexForLevel == levelNumber + 1)
-                GlobalValue::CurrentChapter(chapter + 1);
+                chapter += 1;
         }
-        if (GlobalValue::CurrentChapter() == chapterCount) GlobalValue::CurrentChapter(0);
+        if (chapter == chapterCount) chapter = 0;
     }
+    // Whichever screen the level end goes through, the last level ends the playthrough here:
+    // the first playthrough's panel path never reaches the next-level routine that would.
+    if (LastLevel()) {
+        unlocked = 0;
+        playthrough += 1;
+        chapter = 0;
+        playthroughEnded_ = true;
+    }
+    // What `reward` holds beyond what this scene already owes (an earlier level's coins the
+    // flight has not paid yet) is this level's.
+    levelReward_ = std::max<int64_t>(0, int64_t{reward} - owed_);
+    claimed_ = false;
+    owed_ += levelReward_;
+    RewardLedger::Commit(levelReward_, 0,
+                         {{std::string(LevelString), unlocked},
+                          {std::string(GlobalValue::CurrentChapterString), chapter},
+                          {std::string(prefs::kPlaythroughNumber.name), playthrough}});
 }
 
-// Whichever screen the level end goes through, the last level ends the playthrough here: the
-// first playthrough's panel path never reaches the next-level routine that would.
+// For a way past the last level that had no level end of its own.
 void EnemyManager::EndPlaythrough() {
-    prefs::Write(LevelString, 0);
-    prefs::Set(prefs::kPlaythroughNumber, prefs::Get(prefs::kPlaythroughNumber) + 1);
-    GlobalValue::CurrentChapter(0);
+    PlayerPrefs::ActiveStore()->SetAll(
+        {{std::string(LevelString), 0},
+         {std::string(prefs::kPlaythroughNumber.name), prefs::Get(prefs::kPlaythroughNumber) + 1},
+         {std::string(GlobalValue::CurrentChapterString), 0}});
     playthroughEnded_ = true;
 }
 
-Routine EnemyManager::KillRoutine(bool waveOver, bool levelOver) {
+// ---------------------------------------------------------------- the level's reward
+
+void EnemyManager::AddReward(int coins) {
+    reward = RewardLedger::Saturate(int64_t{reward} + coins);
+    // The level's end has owed its reward already: the last enemy's coins, added after it
+    // reported its death, and any later ones are owed as they come.
+    if (levelEnded_ && coins > 0) {
+        levelReward_ += coins;
+        owed_ += coins;
+        RewardLedger::Commit(coins, 0);
+    }
+}
+
+void EnemyManager::PayReward(int64_t amount) {
+    if (amount <= 0) return;
+    const int64_t fromOwed = std::min(amount, owed_);
+    owed_ -= fromOwed;
+    RewardLedger::Commit(amount - fromOwed, amount);
+}
+
+int64_t EnemyManager::TakeDoubledClaim() {
+    if (claimed_) return 0;
+    claimed_ = true;
+    const int64_t amount = int64_t{reward} + levelReward_;
+    reward = 0;  // the flight, if it has yet to land, has nothing more to pay
+    return amount;
+}
+
+void EnemyManager::PayOwed() {
+    if (owed_ <= 0) return;
+    const int64_t amount = owed_;
+    owed_ = 0;
+    reward = RewardLedger::Saturate(std::max<int64_t>(0, int64_t{reward} - amount));
+    RewardLedger::Commit(0, amount);
+}
+
+Routine EnemyManager::KillRoutine(bool waveOver, bool levelOver, bool firstPlaythrough) {
     if (!waveOver) {
         Haptic(HapticPreset::LightImpact);
         co_await NextFrame{};
         co_return;
     }
-    // The path is chosen by the playthrough this level was played in.
-    const bool firstPlaythrough = prefs::Get(prefs::kPlaythroughNumber) == 0;
-    if (levelOver && LastLevel()) EndPlaythrough();
     co_await WaitForSeconds{1.5f};
     if (levelOver) {
         if (!firstPlaythrough) {
@@ -404,8 +464,12 @@ Routine EnemyManager::NextLevelRoutine() {
     levelNumber += 1;
     waveNumber = 0;
     levelEnded_ = false;
+    levelReward_ = 0;
+    claimed_ = false;
+    // The ways to the menu leave before the coin flight may have landed: what is owed is paid.
     if (levelNumber >= static_cast<int>(Level.size())) {
         if (!playthroughEnded_) EndPlaythrough();
+        PayOwed();
         SceneManager::Get().LoadSceneAsync(kMenuScene);
         co_return;
     }
@@ -413,6 +477,7 @@ Routine EnemyManager::NextLevelRoutine() {
     if (mmEveryLevel) {
         SetActive(loadingPanel, true);
         co_await WaitForSeconds{1};
+        PayOwed();
         SceneManager::Get().LoadSceneAsync(kMenuScene);
         co_return;
     }
@@ -455,6 +520,7 @@ Routine EnemyManager::FailRoutine() {
 }
 
 void EnemyManager::Retry() {
+    PayOwed();
     SceneManager& scenes = SceneManager::Get();
     scenes.LoadScene(scenes.GetActiveScene().name);
     mission_analytics::DesignEvent("MainMenu:Play:" + LevelTag() + ":Fail:Retry");

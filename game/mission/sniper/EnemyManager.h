@@ -3,6 +3,7 @@
 // the next wave (with an advert pause where the wave asks for one), unlocks the next level
 // under "UnlockedLevels" and shows the level-end screens. It talks only to the scene manager
 // (VQ::GameManager); the scene calls EnemyKilled and LevelFail from its death hooks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,26 @@ public:
     void SettingsScreen();
     void SettingsScreenOff();
 
+    // ---- the level's reward, kept in the reward ledger ----
+    // The level end owes `reward` in the same store transaction that unlocks the next level;
+    // coins the scene adds after that are owed as they come. Payments take from what this
+    // scene owes first; anything beyond it is earned and paid together. So a kill of the
+    // process never loses or doubles a level's coins: the next run pays what is still owed.
+
+    // Coins the scene's enemies earned, handed over by the scene.
+    void AddReward(int coins);
+    // Pays `amount` into "Coins" (the coin flight, the shop exit, the panel's way out); a
+    // level's reward is never negative, so a negative amount pays nothing.
+    void PayReward(int64_t amount);
+    // What the doubled claim pays, and takes it from `reward`: the level's reward twice in all,
+    // whether or not the coin flight has paid the first half.
+    int64_t TakeDoubledClaim();
+    // Pays what this scene still owes; for the ways out of the scene that skip the coin flight.
+    void PayOwed();
+    // The reward this level's end owes (0 until then).
+    int64_t levelReward() const { return levelReward_; }
+    int64_t owed() const { return owed_; }
+
     // The level being played, or null when the catalogue has none at levelNumber.
     fl::Level* CurrentLevel();
     fl::Wave* CurrentWave();
@@ -113,11 +134,11 @@ private:
     void HideAllLevels();
     bool LastLevel() const { return levelNumber + 1 >= static_cast<int>(Level.size()); }
     void EndPlaythrough();
-    void UnlockNextLevel();
+    void CommitLevelEnd();
     std::string LevelTag() const;
     std::string WaveTag() const;
 
-    Routine KillRoutine(bool waveOver, bool levelOver);
+    Routine KillRoutine(bool waveOver, bool levelOver, bool firstPlaythrough);
     Routine NextWaveDelayed();
     Routine NextLevelRoutine();
     Routine FailRoutine();
@@ -128,6 +149,9 @@ private:
     bool failStarted_ = false;
     bool levelEnded_ = false;        // the last wave is down: later kills only count
     bool playthroughEnded_ = false;  // this level end already wrapped "UnlockedLevels" to 0
+    int64_t owed_ = 0;               // owed in the ledger by this scene, not yet paid
+    int64_t levelReward_ = 0;        // what the current level's end owes
+    bool claimed_ = false;           // the doubled claim of this level is paid
 };
 
 }  // namespace fl::VQ

@@ -1,7 +1,6 @@
 #include "game/mission/sniper/GameManager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "engine/audio/AudioSource.h"
@@ -22,6 +21,7 @@
 #include "game/analytics/RemoteConfigManager.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/level/MissionAnalytics.h"
+#include "game/mission/level/RewardLedger.h"
 #include "game/mission/sniper/EnemyManager.h"
 #include "game/mission/sniper/SniperCommon.h"
 #include "game/monetization/MW_Extensions.h"
@@ -162,7 +162,10 @@ void GameManager::RetryLevel() {
 }
 
 void GameManager::GoHome(std::string_view screenName) {
-    if (EnemyManager* enemies = EnemyManager::Instance.get()) SetActive(enemies->loadingPanel, true);
+    if (EnemyManager* enemies = EnemyManager::Instance.get()) {
+        SetActive(enemies->loadingPanel, true);
+        enemies->PayOwed();  // the level-complete screen's Home leaves before the coin flight lands
+    }
     Time::timeScale(1);
     SceneManager::Get().LoadSceneAsync(kMenuScene);
     const std::string screen(screenName);
@@ -212,16 +215,22 @@ void GameManager::ClaimRewardAdButton() {
 void GameManager::HandleRewardResult(bool userReward) {
     if (!userReward) return;
     EnemyManager* enemies = EnemyManager::Instance.get();
-    UpdateCoins(enemies ? 2 * enemies->reward : 0);
+    // The level's reward twice in all, whether the coin flight has landed or not: taken as
+    // twice what is still to pay, a claim after the flight would pay nothing and one before
+    // it would be paid on top of the flight's coins.
+    UpdateCoins(enemies ? RewardLedger::Saturate(enemies->TakeDoubledClaim()) : 0);
     mission_analytics::DesignEvent("MainMenu:Play:" + LevelTag() + ":Complete:Claim");
     mission_analytics::GameDataPath({LevelTag(), "Complete", "Claim"});
     if (enemies) enemies->NextLevel(false);
 }
 
-// 64-bit sum, saturated to what the stored int can hold.
+// Every coin this flow pays is a level's reward: it goes through the reward ledger, taking
+// from what the level's end owes first.
 void GameManager::UpdateCoins(int coinsToAdd) {
-    const int64_t balance = static_cast<int64_t>(GlobalValue::TotalCoins()) + coinsToAdd;
-    GlobalValue::TotalCoins(static_cast<int>(std::clamp<int64_t>(balance, INT_MIN, INT_MAX)));
+    if (EnemyManager* enemies = EnemyManager::Instance.get())
+        enemies->PayReward(coinsToAdd);
+    else if (coinsToAdd > 0)
+        RewardLedger::Grant(coinsToAdd);
     const std::string text = std::to_string(GlobalValue::TotalCoins());
     for (auto& label : coins)
         if (label) label->text = text;

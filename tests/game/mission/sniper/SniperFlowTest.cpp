@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, SniperUnlock,
                                            UnlockCase{"last of chapter 1", 2, 2, 0, 3, 1, 0},
                                            UnlockCase{"first of chapter 2", 3, 3, 1, 4, 1, 0},
                                            UnlockCase{"replay of an earlier level", 4, 1, 1, 4, 1, 0},
-                                           UnlockCase{"last level ends the playthrough", 5, 5, 1, 0, 0, 1}));
+                                           UnlockCase{"last level ends the playthrough", 5, 5, 1, 0, 0, 1},
+                                           UnlockCase{"a negative stored level", -5, 0, 0, 1, 0, 0},
+                                           UnlockCase{"a stored chapter past the last", 2, 2, 9, 3, 1, 0}));
 
 TEST_F(SniperScene, AStoredLevelPastTheCatalogueStillPlaysALevel) {
     prefs::Set(prefs::kUnlockedLevels, 99);
@@ -93,6 +95,25 @@ TEST_F(SniperScene, NextOpensTheFollowingLevelInPlaceAndAfterTheLastOneTheMenu) 
     world.StepSeconds(1);
     EXPECT_EQ(prefs::Get(prefs::kPlaythroughNumber), 2) << "one playthrough ends once";
     EXPECT_EQ(world.scenes().GetActiveScene().name, "Menu");
+}
+
+TEST_F(SniperScene, TheNextLevelRoutineStartsTheSniperTutorialAtLevelEightOnly) {
+    int started = 0;
+    prefs::Set(prefs::kPlaythroughNumber, 1);
+    prefs::Set(prefs::kUnlockedLevels, 7);
+    Build(10, 1, 1, 5, [&](VQ::EnemyManager&, VQ::GameManager& s) { s.startSniperTutorial = [&] { ++started; }; });
+    ASSERT_FALSE(scene->tutorialObj->activeSelf());
+    ClearLevel();
+    scene->OnNextClick(true);
+    world.StepSeconds(1);
+    ASSERT_EQ(enemies->levelNumber, 8);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(scene->tutorialObj->activeSelf());
+    ClearLevel();
+    scene->OnNextClick(true);
+    world.StepSeconds(1);
+    ASSERT_EQ(enemies->levelNumber, 9);
+    EXPECT_EQ(started, 1) << "not again at level 9";
 }
 
 TEST_F(SniperScene, AWaveEndSlowsTimeBrieflyThenTheNextWaveOpensWithItsAdvertPause) {
