@@ -10,6 +10,7 @@
 
 #include "engine/core/ApplicationState.h"
 #include "engine/core/Assert.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -172,14 +173,14 @@ GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transfo
 }
 
 void World::OnComponentAdded(GameObject& owner, Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = ComponentCast<Behaviour>(&component)) {
         behaviours_.push_back(b);
         pendingStart_.push_back(b);
     }
     if (!owner.activeInHierarchy()) return;  // wakes at its first activation
     component.awakened_ = true;
     SafeCall(component, "Awake", [&] { component.Awake(); });
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = ComponentCast<Behaviour>(&component)) {
         if (b->enabled_ && !b->enableSent_ && owner.activeInHierarchy() && !b->dead_) {
             b->enableSent_ = true;
             SafeCall(*b, "OnEnable", [&] { b->OnEnable(); });
@@ -212,7 +213,7 @@ void World::ActivateObject(GameObject& object) {
             // A component that deactivated its own object in Awake gets no OnEnable.
             if (!object.activeInHierarchy()) return;
         }
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = ComponentCast<Behaviour>(c)) {
             if (b->enabled_ && !b->enableSent_ && !b->dead_) {
                 b->enableSent_ = true;
                 SafeCall(*b, "OnEnable", [&] { b->OnEnable(); });
@@ -248,7 +249,7 @@ void World::Deactivate(GameObject& root) {
     for (GameObject* go : subtree) {
         if (go->dead_ || go->activeInHierarchy()) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+            auto* b = ComponentCast<Behaviour>(go->components_[i].get());
             if (!b) continue;
             routines_.StopAllOwnedBy(b->GetId());
             if (b->enableSent_) {
@@ -339,7 +340,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 void World::Destroy(Object* target, float delaySeconds) {
     if (!target || target->dead_ || target->destroyPending_) return;  // idempotent
     if (!FL_EXPECT(target->world_ == this, "Destroy: the object belongs to another World")) return;
-    if (dynamic_cast<Transform*>(target)) {
+    if (ComponentCast<Transform>(target)) {
         FL_EXPECT(false, "Destroy: a Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     }
@@ -348,7 +349,7 @@ void World::Destroy(Object* target, float delaySeconds) {
         return;
     }
     target->destroyPending_ = true;
-    if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (auto* go = ComponentCast<GameObject>(target)) {
         SubtreeLease lease(*this);
         std::vector<GameObject*>& subtree = lease.list;
         CollectSubtree(*go, subtree);
@@ -362,7 +363,7 @@ void World::Destroy(Object* target, float delaySeconds) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.dead_) return;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = ComponentCast<Behaviour>(&c);
     if (b && b->enableSent_) {
         b->enableSent_ = false;
         SafeCall(*b, "OnDisable", [&] { b->OnDisable(); });
@@ -384,7 +385,7 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* go : subtree) {
         go->destroyPending_ = true;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+            auto* b = ComponentCast<Behaviour>(go->components_[i].get());
             if (b && b->enableSent_) {
                 b->enableSent_ = false;
                 SafeCall(*b, "OnDisable", [&] { b->OnDisable(); });
@@ -396,7 +397,7 @@ void World::DestroyNow(GameObject& object) {
             Component* c = go->components_[i].get();
             if (c->dead_) continue;
             if (c->awakened_) SafeCall(*c, "OnDestroy", [&] { c->OnDestroy(); });
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = ComponentCast<Behaviour>(c)) {
                 routines_.StopAllOwnedBy(b->GetId());
                 CancelInvokes(*b, {}, true);
                 b->connections_.clear();
@@ -435,9 +436,9 @@ void World::ProcessDestruction(double scaledDelta) {
         for (ObjectId id : batch) {
             Object* o = Resolve(id);
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o))
+            if (auto* go = ComponentCast<GameObject>(o))
                 DestroyNow(*go);
-            else if (auto* c = dynamic_cast<Component*>(o))
+            else if (auto* c = ComponentCast<Component>(o))
                 DestroyComponentNow(*c);
         }
         batch.clear();

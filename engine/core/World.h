@@ -97,7 +97,7 @@ public:
         for (GameObject* go : objectList_) {
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
             for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -106,7 +106,7 @@ public:
         for (GameObject* go : objectList_) {
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
             for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
