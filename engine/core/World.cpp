@@ -168,11 +168,13 @@ GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transfo
     go->components_.push_back(std::move(transform));
     owned_.push_back(std::move(owned));
     objectList_.push_back(go);
+    NoteListsChanged();
     if (parent) t->SetParent(parent, false);
     return go;
 }
 
 void World::OnComponentAdded(GameObject& owner, Component& component) {
+    NoteListsChanged();
     if (auto* b = ComponentCast<Behaviour>(&component)) {
         behaviours_.push_back(b);
         pendingStart_.push_back(b);
@@ -460,6 +462,7 @@ void World::DestroySceneObjectsNow() {
 void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
+    NoteListsChanged();
     auto dead = [](const Object* o) { return o->dead_; };
     std::erase_if(behaviours_, dead);
     std::erase_if(pendingStart_, dead);

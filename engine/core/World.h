@@ -94,19 +94,21 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* go : objectList_) {
+        const TypeScan& scan = ScanFor<T>();
+        for (size_t i = 0; i < scan.owners.size(); ++i) {
+            const GameObject* go = scan.owners[i];
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto& c : go->components())
-                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+            out.push_back(static_cast<T*>(scan.found[i]));
         }
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* go : objectList_) {
+        const TypeScan& scan = ScanFor<T>();
+        for (size_t i = 0; i < scan.owners.size(); ++i) {
+            const GameObject* go = scan.owners[i];
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto& c : go->components())
-                if (auto* t = ComponentCast<T>(c.get())) return t;
+            return static_cast<T*>(scan.found[i]);
         }
         return nullptr;
     }
@@ -207,6 +209,40 @@ public:
     void NoteHierarchyChanged() { ++hierarchyEpoch_; }
 
 private:
+    // Every component of type T in the object list, in object and component order, as of
+    // `version`: the finds above filter it for activity instead of testing every component
+    // of every object, which the run's watchers and menus do several times a frame.
+    struct TypeScan {
+        const std::type_info* type = nullptr;
+        uint64_t version = 0;
+        std::vector<GameObject*> owners;
+        std::vector<void*> found;  // the T* of the scan's type
+    };
+    template <class T>
+    const TypeScan& ScanFor() const {
+        TypeScan* scan = nullptr;
+        for (const auto& s : scans_)
+            if (s->type == &typeid(T)) scan = s.get();
+        if (!scan) {
+            scans_.push_back(std::make_unique<TypeScan>());
+            scan = scans_.back().get();
+            scan->type = &typeid(T);
+        }
+        if (scan->version == listVersion_) return *scan;
+        scan->owners.clear();
+        scan->found.clear();
+        for (GameObject* go : objectList_)
+            for (auto& c : go->components())
+                if (auto* t = ComponentCast<T>(c.get())) {
+                    scan->owners.push_back(go);
+                    scan->found.push_back(static_cast<void*>(t));
+                }
+        scan->version = listVersion_;
+        return *scan;
+    }
+    // Bumped whenever an object or a component joins or leaves the lists.
+    void NoteListsChanged() { ++listVersion_; }
+
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -287,6 +323,8 @@ private:
     uint32_t serial_ = 0;
     std::thread::id madeOn_;
     uint64_t hierarchyEpoch_ = 1;
+    uint64_t listVersion_ = 1;
+    mutable std::vector<std::unique_ptr<TypeScan>> scans_;
     std::unique_ptr<std::array<ActivityEntry, kActivityEntries>> activity_ =
         std::make_unique<std::array<ActivityEntry, kActivityEntries>>();
 
