@@ -109,11 +109,11 @@ World::~World() {
 
 InputSystem& World::input() { return GetSystem<InputSystem>(); }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+void World::AddSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system) {
     const int order = system->Order();
     auto it =
         std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.system->Order() > order; });
-    systems_.insert(it, SystemEntry{type, std::move(system)});
+    systems_.insert(it, SystemEntry{&type, std::move(system)});
 }
 
 void World::RunSystems(void (WorldSystem::*hook)(World&)) {

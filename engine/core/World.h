@@ -148,8 +148,7 @@ public:
 
     template <class T>
     T& GetSystem() {
-        for (auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        if (WorldSystem* found = SystemOf(typeid(T))) return static_cast<T&>(*found);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         AddSystem(typeid(T), std::move(owned));
@@ -157,9 +156,7 @@ public:
     }
     template <class T>
     T* FindSystem() const {
-        for (auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-        return nullptr;
+        return static_cast<T*>(SystemOf(typeid(T)));
     }
 
     // ---- application notifications, delivered to every behaviour ----
@@ -248,9 +245,19 @@ private:
         uint32_t generation = 1;
     };
     struct SystemEntry {
-        std::type_index type;
+        const std::type_info* type;
         std::unique_ptr<WorldSystem> system;
     };
+    // The system of this type, or null. Asked many times a frame (every physics query asks
+    // for the physics world): the type_info addresses are compared first, as comparing two
+    // types by name costs a string comparison for every other system.
+    WorldSystem* SystemOf(const std::type_info& type) const {
+        for (const auto& s : systems_)
+            if (s.type == &type) return s.system.get();
+        for (const auto& s : systems_)
+            if (*s.type == type) return s.system.get();
+        return nullptr;
+    }
     struct InvokeRecord {
         ObjectId owner;
         std::string name;
@@ -267,7 +274,7 @@ private:
     };
 
     GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
-    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void AddSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system);
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
     void ActivateObject(GameObject& object);
