@@ -25,9 +25,11 @@ constexpr int kMaxFixedStepsPerFrame = 32;
 
 // The update passes remember, per object, whether it is active in the hierarchy, instead of
 // walking every behaviour's parents. An entry holds while the World's hierarchy epoch stands:
-// it is bumped whenever an object may have changed (created, (de)activated, re-parented,
-// finished building, destroyed), and a new object at a freed address bumps it too, so an
-// entry never names another object.
+// it is bumped whenever the hierarchy may have changed (re-parented, destroyed, a large
+// subtree (de)activated or finished building). A small subtree that is (de)activated or
+// finishes building forgets its own entries instead, and a new object forgets the entry of a
+// freed object at its address, so an entry never names another object: a volley of bullets
+// then leaves the rest of the scene remembered.
 World::ActivityEntry& ActivitySlot(std::array<World::ActivityEntry, World::kActivityEntries>& table,
                                    const GameObject& go) {
     return table[(reinterpret_cast<uintptr_t>(&go) / alignof(GameObject)) % World::kActivityEntries];
@@ -158,7 +160,9 @@ GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transfo
     Register(*go);
     go->sceneIndex_ = activeSceneIndex_;
     go->building_ = buildDepth_ > 0;
-    ++hierarchyEpoch_;
+    // A freed object's entry at this address goes; it has no children yet, and a parent
+    // given below bumps the epoch.
+    if (ActivityEntry& entry = ActivitySlot(*activity_, *go); entry.object == go) entry = {};
     if (go->building_) builtObjects_.push_back(go);
     Transform* t = transform.get();
     t->gameObject_ = go;
@@ -266,7 +270,7 @@ void World::SetActive(GameObject& object, bool value) {
     if (object.activeSelf_ == value) return;
     const bool was = object.activeInHierarchy();
     object.activeSelf_ = value;
-    ++hierarchyEpoch_;
+    ForgetActivity(object);
     const bool now = object.activeInHierarchy();
     if (!was && now) Activate(object);
     if (was && !now) Deactivate(object);
@@ -303,7 +307,10 @@ void World::EndBuild() {
     std::vector<GameObject*>& built = lease.list;
     built.swap(builtObjects_);
     for (GameObject* go : built) go->building_ = false;
-    ++hierarchyEpoch_;
+    if (built.size() > kActivityWalk)
+        ++hierarchyEpoch_;
+    else
+        for (GameObject* go : built) ForgetActivity(*go);
     // Wake roots of the build in creation order; each wakes its subtree.
     for (GameObject* go : built) {
         if (go->dead_) continue;
@@ -558,6 +565,29 @@ void World::RunStarts() {
         keep_.clear();
         startSnapshot_.clear();
         if (!added) break;
+    }
+}
+
+void World::ForgetActivity(const GameObject& root) {
+    auto forget = [this](const GameObject& go) {
+        ActivityEntry& entry = ActivitySlot(*activity_, go);
+        if (entry.object == &go) entry = {};
+    };
+    forget(root);
+    if (root.transform().children().empty()) return;
+    std::vector<const Transform*>& stack = activityStack_;
+    stack.assign(root.transform().children().begin(), root.transform().children().end());
+    size_t walked = 1;
+    while (!stack.empty()) {
+        if (++walked > kActivityWalk) {
+            ++hierarchyEpoch_;  // a large subtree: forgetting everything is cheaper
+            stack.clear();
+            return;
+        }
+        const Transform* t = stack.back();
+        stack.pop_back();
+        forget(t->gameObject());
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
     }
 }
 

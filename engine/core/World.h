@@ -204,6 +204,10 @@ public:
     bool ActiveInHierarchyOf(const GameObject& go) const;
     // Forgets what was remembered (a parent changed under an object).
     void NoteHierarchyChanged() { ++hierarchyEpoch_; }
+    // Forgets what was remembered of `root` and its subtree only; the epoch moves on when the
+    // subtree has more than kActivityWalk objects.
+    void ForgetActivity(const GameObject& root);
+    static constexpr size_t kActivityWalk = 64;
 
 private:
     // Every component of type T in the object list, in object and component order, as of
@@ -330,6 +334,7 @@ private:
     uint32_t serial_ = 0;
     std::thread::id madeOn_;
     uint64_t hierarchyEpoch_ = 1;
+    std::vector<const Transform*> activityStack_;  // ForgetActivity's own; it calls nothing
     uint64_t listVersion_ = 1;
     mutable std::vector<std::unique_ptr<TypeScan>> scans_;
     std::unique_ptr<std::array<ActivityEntry, kActivityEntries>> activity_ =
