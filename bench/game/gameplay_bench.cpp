@@ -28,6 +28,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/GlobalValue.h"
+#include "game/mission/PrefsKeys.h"
 #include "game/mission/level/GameManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
@@ -64,7 +65,11 @@ void BM_BusiestFrame(benchmark::State& state) {
         return;
     }
     fl::LogCapture log;
-    GameplayWorld run(arena.content, arena.chapter, arena.level);
+    GameplayWorld run(arena.content);
+    // A fight this size comes after the first level, whose first shot ends the aiming lesson;
+    // with the lesson still to do, its prompts would play over the fight.
+    fl::prefs::Set(fl::prefs::kTutorialFirstStep, 1);
+    run.Load(arena.chapter, arena.level);
     if (!run.WaitForControl(30)) {
         state.SkipWithError("player1 never reached her cover with the controls up");
         return;
@@ -118,6 +123,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     state.counters["p90_us"] = s.p90;
     state.counters["mean_us"] = s.mean;
     state.counters["max_us"] = s.max;
+    state.counters["maxOverMedian"] = s.median > 0 ? s.max / s.median : 0;
     state.counters["shootingEnemies"] = shooting / frames;
     state.counters["aimingFrames"] = aimingFrames / frames;
     state.counters["playerDamagePerSecond"] = (healthBefore - health->health) / (frames / 60.0);

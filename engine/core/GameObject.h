@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace fl {
@@ -49,7 +50,7 @@ public:
             if (l.type == type) return static_cast<T*>(l.found);  // stored as this very T*
         T* found = nullptr;
         for (auto& c : components_)
-            if ((found = dynamic_cast<T*>(c.get()))) break;
+            if ((found = ComponentCast<T>(c.get()))) break;
         lookups_[nextLookup_] = {type, static_cast<void*>(found)};
         nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % kLookups);
         return found;
@@ -59,7 +60,7 @@ public:
         std::vector<T*> out;
         if (!GetComponent<T>()) return out;  // remembered: most objects have none
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -131,7 +132,7 @@ void CollectInChildren(const Transform& t, bool includeInactive, std::vector<T*>
     if (!includeInactive && !go.activeInHierarchy()) return;  // the whole subtree is inactive
     if (go.GetComponent<T>())                                 // remembered: most objects of a rig have none
         for (auto& c : go.components()) {
-            if (auto* found = dynamic_cast<T*>(c.get())) {
+            if (auto* found = ComponentCast<T>(c.get())) {
                 out.push_back(found);
                 if (stopAtFirst) return;
             }

@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Component.h"
 #include "engine/core/Guarded.h"
@@ -147,10 +148,27 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 void RoutineScheduler::StopAllOwnedBy(ObjectId owner) {
     // May run from inside Tick (a routine deactivating its object): keep Tick's snapshot.
-    std::vector<uint32_t> owned;
-    for (uint32_t slot : active_)
-        if (records_[slot].live && records_[slot].owner == owner) owned.push_back(slot);
-    for (uint32_t slot : owned) StopSlot(slot);
+    // The slots are listed first, as stopping one changes the active list; on the stack for
+    // the usual few, since a routine that hides its own object does this in a fight.
+    constexpr size_t kInline = 16;
+    std::array<uint32_t, kInline> few;
+    std::vector<uint32_t> many;
+    size_t count = 0;
+    for (uint32_t slot : active_) {
+        if (!records_[slot].live || records_[slot].owner != owner) continue;
+        if (count < kInline) {
+            few[count] = slot;
+        } else {
+            if (many.empty()) many.assign(few.begin(), few.end());
+            many.push_back(slot);
+        }
+        ++count;
+    }
+    if (count > kInline) {
+        for (uint32_t slot : many) StopSlot(slot);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) StopSlot(few[i]);
 }
 
 size_t RoutineScheduler::CountOwnedBy(ObjectId owner) const {
@@ -166,18 +184,11 @@ bool RoutineScheduler::Ready(Routine::promise_type& p, double scaled, double uns
     if (p.waitFrame >= frame_) return false;
     switch (p.wait) {
         case WaitKind::Frame:
-        case WaitKind::None:
-            return true;
-        case WaitKind::Scaled:
-            p.remaining -= scaled;
-            return p.remaining <= kWaitEpsilon;
-        case WaitKind::Realtime:
-            p.remaining -= unscaled;
-            return p.remaining <= kWaitEpsilon;
-        case WaitKind::Until:
-            return !p.until || p.until();
-        case WaitKind::Child:
-            return false;
+        case WaitKind::None: return true;
+        case WaitKind::Scaled: p.remaining -= scaled; return p.remaining <= kWaitEpsilon;
+        case WaitKind::Realtime: p.remaining -= unscaled; return p.remaining <= kWaitEpsilon;
+        case WaitKind::Until: return !p.until || p.until();
+        case WaitKind::Child: return false;
     }
     return false;
 }

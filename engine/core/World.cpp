@@ -10,6 +10,7 @@
 
 #include "engine/core/ApplicationState.h"
 #include "engine/core/Assert.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -24,9 +25,11 @@ constexpr int kMaxFixedStepsPerFrame = 32;
 
 // The update passes remember, per object, whether it is active in the hierarchy, instead of
 // walking every behaviour's parents. An entry holds while the World's hierarchy epoch stands:
-// it is bumped whenever an object may have changed (created, (de)activated, re-parented,
-// finished building, destroyed), and a new object at a freed address bumps it too, so an
-// entry never names another object.
+// it is bumped whenever the hierarchy may have changed (re-parented, destroyed, a large
+// subtree (de)activated or finished building). A small subtree that is (de)activated or
+// finishes building forgets its own entries instead, and a new object forgets the entry of a
+// freed object at its address, so an entry never names another object: a volley of bullets
+// then leaves the rest of the scene remembered.
 World::ActivityEntry& ActivitySlot(std::array<World::ActivityEntry, World::kActivityEntries>& table,
                                    const GameObject& go) {
     return table[(reinterpret_cast<uintptr_t>(&go) / alignof(GameObject)) % World::kActivityEntries];
@@ -108,11 +111,11 @@ World::~World() {
 
 InputSystem& World::input() { return GetSystem<InputSystem>(); }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+void World::AddSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system) {
     const int order = system->Order();
     auto it =
         std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.system->Order() > order; });
-    systems_.insert(it, SystemEntry{type, std::move(system)});
+    systems_.insert(it, SystemEntry{&type, std::move(system)});
 }
 
 void World::RunSystems(void (WorldSystem::*hook)(World&)) {
@@ -157,7 +160,9 @@ GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transfo
     Register(*go);
     go->sceneIndex_ = activeSceneIndex_;
     go->building_ = buildDepth_ > 0;
-    ++hierarchyEpoch_;
+    // A freed object's entry at this address goes; it has no children yet, and a parent
+    // given below bumps the epoch.
+    if (ActivityEntry& entry = ActivitySlot(*activity_, *go); entry.object == go) entry = {};
     if (go->building_) builtObjects_.push_back(go);
     Transform* t = transform.get();
     t->gameObject_ = go;
@@ -167,19 +172,21 @@ GameObject* World::CreateWithTransform(std::string name, std::unique_ptr<Transfo
     go->components_.push_back(std::move(transform));
     owned_.push_back(std::move(owned));
     objectList_.push_back(go);
+    NoteListsChanged();
     if (parent) t->SetParent(parent, false);
     return go;
 }
 
 void World::OnComponentAdded(GameObject& owner, Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    NoteListsChanged();
+    if (auto* b = ComponentCast<Behaviour>(&component)) {
         behaviours_.push_back(b);
         pendingStart_.push_back(b);
     }
     if (!owner.activeInHierarchy()) return;  // wakes at its first activation
     component.awakened_ = true;
     SafeCall(component, "Awake", [&] { component.Awake(); });
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = ComponentCast<Behaviour>(&component)) {
         if (b->enabled_ && !b->enableSent_ && owner.activeInHierarchy() && !b->dead_) {
             b->enableSent_ = true;
             SafeCall(*b, "OnEnable", [&] { b->OnEnable(); });
@@ -212,7 +219,7 @@ void World::ActivateObject(GameObject& object) {
             // A component that deactivated its own object in Awake gets no OnEnable.
             if (!object.activeInHierarchy()) return;
         }
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = ComponentCast<Behaviour>(c)) {
             if (b->enabled_ && !b->enableSent_ && !b->dead_) {
                 b->enableSent_ = true;
                 SafeCall(*b, "OnEnable", [&] { b->OnEnable(); });
@@ -248,7 +255,7 @@ void World::Deactivate(GameObject& root) {
     for (GameObject* go : subtree) {
         if (go->dead_ || go->activeInHierarchy()) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+            auto* b = ComponentCast<Behaviour>(go->components_[i].get());
             if (!b) continue;
             routines_.StopAllOwnedBy(b->GetId());
             if (b->enableSent_) {
@@ -263,7 +270,7 @@ void World::SetActive(GameObject& object, bool value) {
     if (object.activeSelf_ == value) return;
     const bool was = object.activeInHierarchy();
     object.activeSelf_ = value;
-    ++hierarchyEpoch_;
+    ForgetActivity(object);
     const bool now = object.activeInHierarchy();
     if (!was && now) Activate(object);
     if (was && !now) Deactivate(object);
@@ -300,7 +307,10 @@ void World::EndBuild() {
     std::vector<GameObject*>& built = lease.list;
     built.swap(builtObjects_);
     for (GameObject* go : built) go->building_ = false;
-    ++hierarchyEpoch_;
+    if (built.size() > kActivityWalk)
+        ++hierarchyEpoch_;
+    else
+        for (GameObject* go : built) ForgetActivity(*go);
     // Wake roots of the build in creation order; each wakes its subtree.
     for (GameObject* go : built) {
         if (go->dead_) continue;
@@ -339,7 +349,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 void World::Destroy(Object* target, float delaySeconds) {
     if (!target || target->dead_ || target->destroyPending_) return;  // idempotent
     if (!FL_EXPECT(target->world_ == this, "Destroy: the object belongs to another World")) return;
-    if (dynamic_cast<Transform*>(target)) {
+    if (ComponentCast<Transform>(target)) {
         FL_EXPECT(false, "Destroy: a Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     }
@@ -348,7 +358,7 @@ void World::Destroy(Object* target, float delaySeconds) {
         return;
     }
     target->destroyPending_ = true;
-    if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (auto* go = ComponentCast<GameObject>(target)) {
         SubtreeLease lease(*this);
         std::vector<GameObject*>& subtree = lease.list;
         CollectSubtree(*go, subtree);
@@ -362,7 +372,7 @@ void World::Destroy(Object* target, float delaySeconds) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.dead_) return;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = ComponentCast<Behaviour>(&c);
     if (b && b->enableSent_) {
         b->enableSent_ = false;
         SafeCall(*b, "OnDisable", [&] { b->OnDisable(); });
@@ -384,7 +394,7 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* go : subtree) {
         go->destroyPending_ = true;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+            auto* b = ComponentCast<Behaviour>(go->components_[i].get());
             if (b && b->enableSent_) {
                 b->enableSent_ = false;
                 SafeCall(*b, "OnDisable", [&] { b->OnDisable(); });
@@ -396,7 +406,7 @@ void World::DestroyNow(GameObject& object) {
             Component* c = go->components_[i].get();
             if (c->dead_) continue;
             if (c->awakened_) SafeCall(*c, "OnDestroy", [&] { c->OnDestroy(); });
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = ComponentCast<Behaviour>(c)) {
                 routines_.StopAllOwnedBy(b->GetId());
                 CancelInvokes(*b, {}, true);
                 b->connections_.clear();
@@ -435,9 +445,9 @@ void World::ProcessDestruction(double scaledDelta) {
         for (ObjectId id : batch) {
             Object* o = Resolve(id);
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o))
+            if (auto* go = ComponentCast<GameObject>(o))
                 DestroyNow(*go);
-            else if (auto* c = dynamic_cast<Component*>(o))
+            else if (auto* c = ComponentCast<Component>(o))
                 DestroyComponentNow(*c);
         }
         batch.clear();
@@ -459,6 +469,7 @@ void World::DestroySceneObjectsNow() {
 void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
+    NoteListsChanged();
     auto dead = [](const Object* o) { return o->dead_; };
     std::erase_if(behaviours_, dead);
     std::erase_if(pendingStart_, dead);
@@ -554,6 +565,29 @@ void World::RunStarts() {
         keep_.clear();
         startSnapshot_.clear();
         if (!added) break;
+    }
+}
+
+void World::ForgetActivity(const GameObject& root) {
+    auto forget = [this](const GameObject& go) {
+        ActivityEntry& entry = ActivitySlot(*activity_, go);
+        if (entry.object == &go) entry = {};
+    };
+    forget(root);
+    if (root.transform().children().empty()) return;
+    std::vector<const Transform*>& stack = activityStack_;
+    stack.assign(root.transform().children().begin(), root.transform().children().end());
+    size_t walked = 1;
+    while (!stack.empty()) {
+        if (++walked > kActivityWalk) {
+            ++hierarchyEpoch_;  // a large subtree: forgetting everything is cheaper
+            stack.clear();
+            return;
+        }
+        const Transform* t = stack.back();
+        stack.pop_back();
+        forget(t->gameObject());
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
     }
 }
 

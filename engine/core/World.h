@@ -94,19 +94,21 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* go : objectList_) {
+        const TypeScan& scan = ScanFor<T>();
+        for (size_t i = 0; i < scan.owners.size(); ++i) {
+            const GameObject* go = scan.owners[i];
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            out.push_back(static_cast<T*>(scan.found[i]));
         }
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* go : objectList_) {
+        const TypeScan& scan = ScanFor<T>();
+        for (size_t i = 0; i < scan.owners.size(); ++i) {
+            const GameObject* go = scan.owners[i];
             if (go->IsDestroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return static_cast<T*>(scan.found[i]);
         }
         return nullptr;
     }
@@ -146,8 +148,7 @@ public:
 
     template <class T>
     T& GetSystem() {
-        for (auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        if (WorldSystem* found = SystemOf(typeid(T))) return static_cast<T&>(*found);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         AddSystem(typeid(T), std::move(owned));
@@ -155,9 +156,7 @@ public:
     }
     template <class T>
     T* FindSystem() const {
-        for (auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-        return nullptr;
+        return static_cast<T*>(SystemOf(typeid(T)));
     }
 
     // ---- application notifications, delivered to every behaviour ----
@@ -205,16 +204,64 @@ public:
     bool ActiveInHierarchyOf(const GameObject& go) const;
     // Forgets what was remembered (a parent changed under an object).
     void NoteHierarchyChanged() { ++hierarchyEpoch_; }
+    // Forgets what was remembered of `root` and its subtree only; the epoch moves on when the
+    // subtree has more than kActivityWalk objects.
+    void ForgetActivity(const GameObject& root);
+    static constexpr size_t kActivityWalk = 64;
 
 private:
+    // Every component of type T in the object list, in object and component order, as of
+    // `version`: the finds above filter it for activity instead of testing every component
+    // of every object, which the run's watchers and menus do several times a frame.
+    struct TypeScan {
+        const std::type_info* type = nullptr;
+        uint64_t version = 0;
+        std::vector<GameObject*> owners;
+        std::vector<void*> found;  // the T* of the scan's type
+    };
+    template <class T>
+    const TypeScan& ScanFor() const {
+        TypeScan* scan = nullptr;
+        for (const auto& s : scans_)
+            if (s->type == &typeid(T)) scan = s.get();
+        if (!scan) {
+            scans_.push_back(std::make_unique<TypeScan>());
+            scan = scans_.back().get();
+            scan->type = &typeid(T);
+        }
+        if (scan->version == listVersion_) return *scan;
+        scan->owners.clear();
+        scan->found.clear();
+        for (GameObject* go : objectList_)
+            for (auto& c : go->components())
+                if (auto* t = ComponentCast<T>(c.get())) {
+                    scan->owners.push_back(go);
+                    scan->found.push_back(static_cast<void*>(t));
+                }
+        scan->version = listVersion_;
+        return *scan;
+    }
+    // Bumped whenever an object or a component joins or leaves the lists.
+    void NoteListsChanged() { ++listVersion_; }
+
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
     struct SystemEntry {
-        std::type_index type;
+        const std::type_info* type;
         std::unique_ptr<WorldSystem> system;
     };
+    // The system of this type, or null. Asked many times a frame (every physics query asks
+    // for the physics world): the type_info addresses are compared first, as comparing two
+    // types by name costs a string comparison for every other system.
+    WorldSystem* SystemOf(const std::type_info& type) const {
+        for (const auto& s : systems_)
+            if (s.type == &type) return s.system.get();
+        for (const auto& s : systems_)
+            if (*s.type == type) return s.system.get();
+        return nullptr;
+    }
     struct InvokeRecord {
         ObjectId owner;
         std::string name;
@@ -231,7 +278,7 @@ private:
     };
 
     GameObject* CreateWithTransform(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
-    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void AddSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system);
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
     void ActivateObject(GameObject& object);
@@ -287,6 +334,9 @@ private:
     uint32_t serial_ = 0;
     std::thread::id madeOn_;
     uint64_t hierarchyEpoch_ = 1;
+    std::vector<const Transform*> activityStack_;  // ForgetActivity's own; it calls nothing
+    uint64_t listVersion_ = 1;
+    mutable std::vector<std::unique_ptr<TypeScan>> scans_;
     std::unique_ptr<std::array<ActivityEntry, kActivityEntries>> activity_ =
         std::make_unique<std::array<ActivityEntry, kActivityEntries>>();
 

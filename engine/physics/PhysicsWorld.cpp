@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/ApplicationState.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -281,7 +282,7 @@ struct PhysicsWorld::Impl {
             if (!go || go->IsDead()) continue;
             // Index loop: a callback may add components.
             for (size_t i = 0; i < go->components().size(); ++i) {
-                auto* behaviour = dynamic_cast<Behaviour*>(go->components()[i].get());
+                auto* behaviour = ComponentCast<Behaviour>(go->components()[i].get());
                 if (behaviour && !behaviour->IsDead()) call(*behaviour);
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/storage/DataFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +43,29 @@ bool WriteAll(int fd, std::string_view content) {
         content.remove_prefix(static_cast<size_t>(n));
     }
     return true;
+}
+
+uint64_t Digest(std::string_view content) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : content) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The whole file into `out`; false when it cannot be read.
+bool ReadAll(const fs::path& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[8192];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -121,7 +145,34 @@ bool DataFiles::Write(std::string_view name, std::string_view content) {
         memory_.insert_or_assign(std::string(name), std::string(content));
         return true;
     }
-    return WriteFile(*path, content);
+    if (Unchanged(name, *path, content)) return true;
+    const auto it = written_.find(name);
+    if (it != written_.end()) written_.erase(it);
+    if (!WriteFile(*path, content)) return false;
+    Remember(name, *path, content);
+    return true;
+}
+
+bool DataFiles::Unchanged(std::string_view name, const fs::path& target, std::string_view content) const {
+    const auto it = written_.find(name);
+    if (it == written_.end() || it->second.size != content.size() || it->second.digest != Digest(content)) return false;
+    struct stat now {};
+    if (::stat(target.c_str(), &now) != 0 || !S_ISREG(now.st_mode) ||
+        static_cast<uint64_t>(now.st_dev) != it->second.device ||
+        static_cast<uint64_t>(now.st_ino) != it->second.inode || static_cast<uint64_t>(now.st_size) != content.size())
+        return false;
+    // The bytes themselves, in case something else rewrote the file in place.
+    std::string onDisk;
+    onDisk.reserve(content.size());
+    return ReadAll(target, onDisk) && onDisk == content;
+}
+
+void DataFiles::Remember(std::string_view name, const fs::path& target, std::string_view content) {
+    struct stat now {};
+    if (::stat(target.c_str(), &now) != 0) return;
+    written_.insert_or_assign(
+        std::string(name),
+        Written{Digest(content), content.size(), static_cast<uint64_t>(now.st_dev), static_cast<uint64_t>(now.st_ino)});
 }
 
 bool DataFiles::WriteFile(const fs::path& target, std::string_view content) {
@@ -163,6 +214,7 @@ bool DataFiles::Delete(std::string_view name) {
     const auto path = Resolve(name, "delete");
     if (!path) return false;
     if (inMemory_) return memory_.erase(std::string(name)) > 0;
+    if (const auto it = written_.find(name); it != written_.end()) written_.erase(it);
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(*path, ec);
     if (status.type() == fs::file_type::not_found) return false;

@@ -10,10 +10,13 @@
 // synced, then renamed over the target, so a crash or kill leaves the old content or the new,
 // never a mix. A temporary left by a killed write is named ".<name>.tmp" (a name SafeName
 // refuses, so it never shows as a data file) and is reused by the next write of that name.
+// Writing what the file already holds, as this writer left it, touches nothing: the menus
+// save every record on each refresh, and each sync costs a disk flush.
 //
 // One writer per name at a time; Active() is the current World's, main thread only, like
 // PlayerPrefs.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -54,10 +57,21 @@ private:
     DataFiles() = default;
     std::optional<std::filesystem::path> Resolve(std::string_view name, std::string_view operation) const;
     bool WriteFile(const std::filesystem::path& target, std::string_view content);
+    // True when `target` is the very file this writer last left for `name` and holds `content`.
+    bool Unchanged(std::string_view name, const std::filesystem::path& target, std::string_view content) const;
+    void Remember(std::string_view name, const std::filesystem::path& target, std::string_view content);
 
     std::filesystem::path folder_;
     bool inMemory_ = false;
     std::map<std::string, std::string, std::less<>> memory_;
+    // What each write left on disk: the file's identity and a digest of its bytes.
+    struct Written {
+        uint64_t digest = 0;
+        uint64_t size = 0;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    };
+    std::map<std::string, Written, std::less<>> written_;
 };
 
 }  // namespace fl

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,7 +21,7 @@ Canvas* ParentCanvas(const Canvas& c) {
 float SafeDivide(float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; }
 }  // namespace
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const { return ComponentCast<RectTransform>(&transform()); }
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
 
@@ -71,9 +72,8 @@ void Canvas::Refresh() {
     // The overlay's world is the screen: size = screen / scale, scaled back up, centred.
     const Vector2 size{w / s, h / s};
     const Vector2 half{0.5f, 0.5f};
-    if (rt->sizeDelta().x != size.x || rt->sizeDelta().y != size.y || rt->pivot().x != 0.5f ||
-        rt->pivot().y != 0.5f || rt->anchorMin().x != 0 || rt->anchorMin().y != 0 || rt->anchorMax().x != 0 ||
-        rt->anchorMax().y != 0)
+    if (rt->sizeDelta().x != size.x || rt->sizeDelta().y != size.y || rt->pivot().x != 0.5f || rt->pivot().y != 0.5f ||
+        rt->anchorMin().x != 0 || rt->anchorMin().y != 0 || rt->anchorMax().x != 0 || rt->anchorMax().y != 0)
         rt->Set(Vector2::zero, Vector2::zero, half, rt->anchoredPosition(), size);
 
     const Transform* parent = rt->parent();

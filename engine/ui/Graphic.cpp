@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -10,7 +11,7 @@
 
 namespace fl {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return ComponentCast<RectTransform>(&transform()); }
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = &transform(); t; t = t->parent())

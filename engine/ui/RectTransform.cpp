@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -16,12 +17,12 @@ Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
 }  // namespace
 
 Vector2 RectTransform::ParentSize() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
+    auto* p = ComponentCast<const RectTransform>(parent());
     return p ? p->size() : Vector2::zero;
 }
 
 Vector2 RectTransform::ParentRectMin() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
+    auto* p = ComponentCast<const RectTransform>(parent());
     return p ? p->rect().position() : Vector2::zero;
 }
 
@@ -53,7 +54,7 @@ void RectTransform::ApplyPosition() {
 
 void RectTransform::LayoutChildren() {
     for (Transform* child : children()) {
-        if (auto* rc = dynamic_cast<RectTransform*>(child)) {
+        if (auto* rc = ComponentCast<RectTransform>(child)) {
             rc->Adopt();
             rc->ApplyPosition();
             rc->LayoutChildren();

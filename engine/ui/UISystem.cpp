@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -23,7 +24,7 @@ bool DragHandler(const PointerHandler& h) { return h.HandlesDrag(); }
 
 bool HasHandler(const GameObject& go, HandlerTest test) {
     for (auto& c : go.components()) {
-        auto* h = dynamic_cast<PointerHandler*>(c.get());
+        auto* h = ComponentCast<PointerHandler>(c.get());
         if (h && !c->IsDead() && h->AcceptsPointer() && test(*h)) return true;
     }
     return false;
@@ -48,7 +49,7 @@ void Deliver(World& world, GameObject* target, HandlerTest test, const char* wha
     std::vector<Component*> more;
     size_t count = 0;
     for (auto& c : target->components()) {
-        if (!dynamic_cast<PointerHandler*>(c.get())) continue;
+        if (!ComponentCast<PointerHandler>(c.get())) continue;
         if (count < kInline)
             inlineHandlers[count] = c.get();
         else
@@ -57,7 +58,7 @@ void Deliver(World& world, GameObject* target, HandlerTest test, const char* wha
     }
     for (size_t i = 0; i < count; ++i) {
         Component* c = i < kInline ? inlineHandlers[i] : more[i - kInline];
-        auto* h = dynamic_cast<PointerHandler*>(c);
+        auto* h = ComponentCast<PointerHandler>(c);
         if (c->IsDead() || !h->AcceptsPointer() || !test(*h)) continue;
         world.SafeCall(*c, what, [&] { call(*h); });
     }
@@ -266,7 +267,7 @@ void UISystem::Move(Pointer& p, Vector2 position, Vector2 delta) {
     if (!p.dragging) {
         bool threshold = true;
         for (auto& c : drag->components())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->HandlesDrag() && !h->UsesDragThreshold())
+            if (auto* h = ComponentCast<PointerHandler>(c.get()); h && h->HandlesDrag() && !h->UsesDragThreshold())
                 threshold = false;
         if (threshold && (position - p.pressPosition).sqrMagnitude() < dragThreshold * dragThreshold) return;
         p.dragging = true;

@@ -210,16 +210,19 @@ void RunObserver::WatchShop() {
                          {{"upgrade", upgrade}, {"cost", cost}, {"coins", coins}});
                 }
             }
+            const bool bought = now.bought && !was.bought, upgraded = now.level > was.level,
+                       equipped = now.selected && !was.selected;
+            was = now;
+            if (!bought && !upgraded && !equipped) continue;  // the usual frame: nothing to build
             const int64_t coins = GlobalValue::TotalCoins();
             const nlohmann::ordered_json data = {{"gun", gun->gunName}, {"level", now.level + 1}, {"coins", coins}};
-            if (now.bought && !was.bought) Emit("shop", "shop: " + gun->gunName + " bought", data);
-            if (now.level > was.level)
+            if (bought) Emit("shop", "shop: " + gun->gunName + " bought", data);
+            if (upgraded)
                 Emit("shop",
                      "shop: " + gun->gunName + " upgraded to level " + std::to_string(now.level + 1) + ", coins now " +
                          std::to_string(coins),
                      data);
-            if (now.selected && !was.selected) Emit("shop", "shop: " + gun->gunName + " equipped", data);
-            was = now;
+            if (equipped) Emit("shop", "shop: " + gun->gunName + " equipped", data);
         }
     }
 }

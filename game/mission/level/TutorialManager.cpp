@@ -103,7 +103,7 @@ void TutorialManager::AimingLesson() {
     Show(instructionsParent, true);
     const PlayerActions now = Actions();
     auto prompt = [&](std::string_view text) {
-        if (Text* t = instructions.get()) t->text = std::string(text);
+        if (Text* t = instructions.get(); t && t->text != text) t->text.assign(text);
     };
     if (!now.aiming) {
         prompt(kPressPrompt);
