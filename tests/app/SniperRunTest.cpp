@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <sstream>
 
 #include "app/host/GameScenes.h"
 #include "game/mission/PrefsKeys.h"
@@ -61,6 +62,28 @@ TEST_F(SniperRunTest, LevelsThatFollowInTheSceneAreEachALevelOfTheRun) {
         EXPECT_EQ(waves, expected);
     }
     EXPECT_EQ(Stored()->GetInt(prefs::kUnlockedLevels.name), 3);
+}
+
+// A recording names its flow: the replay starts in the sniper scene, as the run did, and the
+// replay's own options (main flow by default) do not decide it.
+TEST_F(SniperRunTest, ARecordedSniperRunReplaysToTheSameState) {
+    options.flow = app::PlayFlow::Sniper;
+    options.levels = 1;
+    options.record = folder / "sniper.recording";
+    const app::PlayResult recorded = Play(app::RegisterGameScenes);
+    ASSERT_EQ(recorded.exitCode, kExitOk) << recorded.error;
+
+    app::PlayOptions again;
+    again.contentDir = options.contentDir;
+    again.quiet = true;
+    again.replay = folder / "sniper.recording";
+    app::PlaySession session(again, app::RegisterGameScenes);
+    std::ostringstream out;
+    const app::PlayResult replayed = session.Run(out);
+    std::filesystem::remove_all(replayed.summary.dataFolder);
+    ASSERT_EQ(replayed.exitCode, kExitOk) << replayed.error;
+    EXPECT_EQ(replayed.summary.worldHash, recorded.summary.worldHash);
+    EXPECT_EQ(replayed.summary.prefsHash, recorded.summary.prefsHash);
 }
 
 }  // namespace

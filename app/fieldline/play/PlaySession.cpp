@@ -145,6 +145,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
         header.seed = options_.seed;
         header.levels = options_.levels;
         header.skill = options_.skill.name;
+        header.flow = options_.flow == PlayFlow::Sniper ? "sniper" : "main";
         auto device = DeviceProfile::Load(options_.device, error);
         if (!device) return fail(kExitSetup, error);
         header.device = *device;
@@ -275,7 +276,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
             return fail(kExitContent, error);
         }
         // The sniper scene is reached by name, as the developer's scene menu reaches a scene.
-        const bool sniperFlow = options_.flow == PlayFlow::Sniper;
+        const bool sniperFlow = header.flow == "sniper";
         if (sniperFlow && world->scenes().IndexOf(kSniperSceneName) < 0) {
             finish();
             return fail(kExitContent, "the content has no sniper scene (content/sniper) to play --flow sniper with");

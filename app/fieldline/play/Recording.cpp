@@ -73,6 +73,7 @@ bool RecordingWriter::Open(const std::filesystem::path& file, const Recording& h
     const nlohmann::ordered_json j = {{"seed", header.seed},
                                       {"levels", header.levels},
                                       {"skill", header.skill},
+                                      {"flow", header.flow},
                                       {"device", DeviceJson(header.device)},
                                       {"backend",
                                        {{"defaultName", header.backend.defaultName},
@@ -157,6 +158,9 @@ std::optional<Recording> Recording::Read(const std::filesystem::path& file, std:
                 r.seed = j.at("seed").get<uint64_t>();
                 r.levels = j.at("levels").get<int>();
                 r.skill = j.at("skill").get<std::string>();
+                // Recordings made before the second flow existed played the main one.
+                r.flow = j.value("flow", std::string("main"));
+                if (r.flow != "main" && r.flow != "sniper") return fail("bad header: flow \"" + r.flow + "\"");
                 r.device = DeviceFromJson(j.at("device"));
                 // A recording is outside input too: its phone gets the checks a device file gets.
                 if (const std::string problem = r.device.RangeProblem(); !problem.empty())

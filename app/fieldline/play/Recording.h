@@ -48,6 +48,7 @@ struct Recording {
     uint64_t seed = 1;
     int levels = 3;
     std::string skill = "default";
+    std::string flow = "main";  // or "sniper": the scene the run starts in and comes back to
     DeviceProfile device;
     RecordedBackend backend;
     std::vector<std::pair<std::string, std::string>> prefs;  // PreferencesStore::Snapshot form
