@@ -14,7 +14,8 @@ std::string Fixed(double v, int decimals) {
 }
 
 void Row(std::ostream& out, const std::string& label, const std::string& value) {
-    out << "  " << std::left << std::setw(22) << label << value << "\n";
+    // A label as wide as the column still gets a space before its value.
+    out << "  " << std::left << std::setw(22) << label << (label.size() >= 22 ? " " : "") << value << "\n";
 }
 
 }  // namespace
