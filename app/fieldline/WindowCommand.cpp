@@ -38,6 +38,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
+#include "scenes/sniper/SniperScene.h"
 
 namespace fl::app {
 
@@ -165,6 +166,9 @@ With no display, the window is drawn offscreen (SDL's offscreen driver): --frame
                      "wave, won, lost, left, or shown:OBJECT for an object of that name coming up) (repeatable)")
         ->expected(2)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command_->add_option("--flow", flow_, "Gameplay flow: main (the mission director) or sniper (the sniper scene)")
+        ->check(CLI::IsMember({"main", "sniper"}))
+        ->capture_default_str();
     command_->add_flag("--autopilot", autopilot_, "The autopilot plays while you watch");
     command_
         ->add_option("--speed", speed_,
@@ -237,6 +241,7 @@ int WindowCommand::Run() {
     header.seed = seed_;
     header.levels = 1000000;  // the replay runs to the recorded end frame
     header.device = DeviceProfile::FromSpec(device_);
+    header.flow = flow_;
     const auto defaultFile = ServiceBackend::DefaultFile(*content);
     header.backend.defaultName = defaultFile.string();
     std::string readError;
@@ -311,7 +316,18 @@ int WindowCommand::Run() {
         std::cerr << "fieldline window: " << error << "\n";
         return kExitContent;
     }
-    host.Start();
+    // The sniper flow is reached by name, as `play --flow sniper` reaches it, and its trips to
+    // the menu come back to it.
+    const bool sniperFlow = flow_ == "sniper";
+    if (sniperFlow && world.scenes().IndexOf(kSniperSceneName) < 0) {
+        std::cerr << "fieldline window: the content has no sniper scene (content/sniper) to play --flow sniper with\n";
+        return kExitContent;
+    }
+    if (sniperFlow)
+        world.scenes().LoadNow(kSniperSceneName);
+    else
+        host.Start();
+    bool backFromMenu = false;
 
     int exitCode = kExitOk;
     double drawMs = 0;
@@ -326,6 +342,12 @@ int WindowCommand::Run() {
         if (!window->paused() || window->TakeSingleStep()) {
             host.Step(&input);
             observer.AfterFrame();
+            const bool inMenu = world.scenes().GetActiveScene().name == "Menu";
+            if (sniperFlow && inMenu && !backFromMenu) {
+                world.scenes().LoadScene(kSniperSceneName);
+                backFromMenu = true;
+            }
+            if (!inMenu) backFromMenu = false;
             for (Shot& shot : shots)
                 if (!shot.taken && std::isinf(shot.seconds) && shot.when.starts_with("shown:"))
                     if (const GameObject* shown = world.Find(std::string_view(shot.when).substr(6)))

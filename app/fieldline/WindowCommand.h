@@ -35,6 +35,7 @@ private:
     int64_t frames_ = 0;                    // 0: until the window closes
     std::vector<std::string> screenshots_;  // SECONDS FILE pairs, flattened
     std::vector<std::string> moments_;      // WHEN FILE pairs, flattened
+    std::string flow_ = "main";
     bool autopilot_ = false;
     std::string speed_ = "realtime";
 };
