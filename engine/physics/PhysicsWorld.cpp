@@ -218,8 +218,13 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
-    std::vector<Collider*> colliderScratch;   // Add's, which calls nothing back
-    std::vector<int> deferredColliders;       // slots waiting for their body's OnEnable
+    std::vector<Collider*> colliderScratch;  // Add's, which calls nothing back
+    std::vector<int> deferredColliders;      // slots waiting for their body's OnEnable
+    int bodyBeingAdded = -1;                 // Add builds it once, after all its parts
+    // Every body in the world that is not awake, while sleepersKnown: only a step, a body
+    // built or put to sleep, or one joining asleep can add to them.
+    std::vector<int> sleepers;
+    bool sleepersKnown = false;
     std::array<uint32_t, 32> ignoreMatrix{};  // bit j of row i: layers i and j do not collide
     int simulatedColliders = 0;
 
@@ -258,6 +263,7 @@ struct PhysicsWorld::Impl {
     void SyncCollider(int ci);
     bool PartStill(ColliderSlot& s);
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
+    void WakeSleepersIn(const btVector3& min, const btVector3& max);
     void PurgePairs(int ci);
     void AttachDeferred(int ci);
     void FlushDeferred() {
@@ -559,6 +565,26 @@ void PhysicsWorld::Impl::WakeBodiesIn(const btVector3& min, const btVector3& max
     broadphase.aabbTest(min, max, waker);
 }
 
+// What WakeBodiesIn does, from the few bodies not awake rather than a walk of both trees
+// (a volley of bullets made at one spot would each walk past all the others).
+void PhysicsWorld::Impl::WakeSleepersIn(const btVector3& min, const btVector3& max) {
+    if (!sleepersKnown) {
+        sleepers.clear();
+        for (int bi = 0; bi < int(bodies.size()); ++bi)
+            if (bodies[bi].rb && bodies[bi].inWorld && !bodies[bi].body->isActive()) sleepers.push_back(bi);
+        sleepersKnown = true;
+    }
+    if (sleepers.empty()) return;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (int bi : sleepers) {
+        BodySlot& b = bodies[bi];
+        if (!b.rb || !b.inWorld || b.body->isActive()) continue;
+        // The tree leaf's bounds, as the broadphase's own test compares.
+        const auto* proxy = static_cast<const btDbvtProxy*>(b.body->getBroadphaseHandle());
+        if (Intersect(proxy->leaf->volume, bounds)) b.body->activate(true);
+    }
+}
+
 void PhysicsWorld::Impl::ComputeRelative(int ci) {
     // Pose of a part in its body object's frame (unscaled).
     ColliderSlot& s = colliders[ci];
@@ -597,7 +623,7 @@ void PhysicsWorld::Impl::Attach(int ci) {
         BodySlot& b = bodies[s.body];
         b.parts.push_back(ci);
         if (!s.parked) ComputeRelative(ci);
-        BuildBody(s.body);
+        if (s.body != bodyBeingAdded) BuildBody(s.body);
         return;
     }
     if (s.role == Role::BodyTrigger) bodies[s.body].triggers.push_back(ci);
@@ -631,7 +657,7 @@ void PhysicsWorld::Impl::AttachDeferred(int ci) {
     if (posed && !s.parked && s.btShape) {
         btVector3 min, max;
         s.btShape->getAabb(ToBt(centre, rotation), min, max);
-        WakeBodiesIn(min, max);
+        WakeSleepersIn(min, max);
     }
 }
 
@@ -756,6 +782,7 @@ void PhysicsWorld::Impl::SyncCollider(int ci) {
     if (b.inWorld) {
         b.body->activate(true);
         dynamics.updateSingleAabb(b.body.get());
+        sleepersKnown = false;
     }
 }
 
@@ -823,7 +850,8 @@ void PhysicsWorld::Impl::BuildBody(int bi) {
         SetBodyPose(bi, b.position, b.rotation, false);
         if (b.inWorld) {
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
-            dynamics.updateSingleAabb(b.body.get());
+            dynamics.updateSingleAabb(b.body.get());  // bounds out of range stop its simulation
+            sleepersKnown = false;
         }
     }
 }
@@ -900,6 +928,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(int bi) {
     // Adding resets the body's gravity to the world's.
     if (!b.rb->useGravity_) b.body->setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
+    if (!b.body->isActive()) sleepersKnown = false;
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(int bi) {
@@ -1080,6 +1109,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         }
     }
     dynamics.stepSimulation(dt, 0, dt);
+    sleepersKnown = false;
     for (int bi = 0; bi < int(bodies.size()); ++bi)
         if (bodies[bi].rb) WriteBack(bi);
 }
@@ -1622,6 +1652,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     std::vector<Collider*>& below = impl_->colliderScratch;
     below.clear();
     detail::CollectInChildren<Collider>(rb.transform(), false, below, false);
+    impl_->bodyBeingAdded = bi;
     for (Collider* c : below) {
         if (c->handle_ < 0) continue;
         if (impl_->FindOwnerBody(*c, -1) != bi) continue;
@@ -1633,6 +1664,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
         impl_->Detach(c->handle_);
         impl_->Attach(c->handle_);
     }
+    impl_->bodyBeingAdded = -1;
     impl_->BuildBody(bi);
     if (!Finite(b.position) || !Finite(b.rotation)) {
         b.version = 0;  // parked and reported by the next sync
@@ -1795,6 +1827,7 @@ void PhysicsWorld::SetSleeping(Rigidbody& rb, bool sleeping) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->setActivationState(ISLAND_SLEEPING);
+        impl_->sleepersKnown = false;
     } else {
         b.body->activate(true);
     }
