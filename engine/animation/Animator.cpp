@@ -67,9 +67,9 @@ Animator::Parameter* Animator::Writable(std::string_view name, AnimatorParameter
     auto it = parameters_.find(std::string(name));
     if (it == parameters_.end()) {
         if (declared_) {
-            Log::Warning("Animator." + std::string(call) + ": parameter '" + std::string(name) +
-                             "' does not exist; skipped",
-                         this);
+            Log::Warning(
+                "Animator." + std::string(call) + ": parameter '" + std::string(name) + "' does not exist; skipped",
+                this);
             return nullptr;
         }
         it = parameters_.emplace(std::string(name), Parameter{type, 0}).first;
@@ -85,7 +85,6 @@ Animator::Parameter* Animator::Writable(std::string_view name, AnimatorParameter
 
 void Animator::Record(AnimatorCallKind kind, std::string_view name, float value) {
     // Enemies set parameters every frame: keep the most recent calls, not a whole run's.
-    if (calls_.size() >= kMaxRecordedCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxRecordedCalls / 2);
     const World* w = GetWorld();
     calls_.push_back(AnimatorCall{kind, std::string(name), value, w ? w->frame() : 0});
 }

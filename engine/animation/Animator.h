@@ -16,6 +16,7 @@
 
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/core/Component.h"
+#include "engine/core/RecentLog.h"
 #include "engine/core/Ref.h"
 
 namespace fl {
@@ -72,9 +73,9 @@ public:
     bool isHuman() const;
 
     // ---- the record ----
-    // The most recent calls, in order (at most kMaxRecordedCalls; the oldest half goes first).
+    // The most recent calls, in order (at most kMaxRecordedCalls; the oldest goes first).
     static constexpr size_t kMaxRecordedCalls = 1024;
-    const std::vector<AnimatorCall>& calls() const { return calls_; }
+    const RecentLog<AnimatorCall>& calls() const { return calls_; }
     // The calls as Describe() text, in order.
     std::vector<std::string> CallLog() const;
     // Names of the triggers fired, in order.
@@ -99,7 +100,7 @@ private:
     bool declared_ = false;  // parameters declared by the builder
     std::string currentState_;
     std::array<Ref<Transform>, static_cast<size_t>(HumanBodyBones::LastBone)> bones_{};
-    std::vector<AnimatorCall> calls_;
+    RecentLog<AnimatorCall> calls_{kMaxRecordedCalls};
 };
 
 }  // namespace fl

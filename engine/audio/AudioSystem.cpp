@@ -24,12 +24,13 @@ void AudioSystem::Remove(AudioSource& source) { std::erase(sources_, &source); }
 
 void AudioSystem::Record(const AudioSource& source, const std::string& clip, float playVolume, AudioPlayKind kind) {
     // A long run keeps the most recent plays, not all of them.
-    if (played_.size() >= kMaxRecordedPlays) played_.erase(played_.begin(), played_.begin() + kMaxRecordedPlays / 2);
-    played_.push_back({clip, playVolume, world_.time().unscaledTime, world_.frame(), source.gameObject().name, kind, paused});
+    played_.push_back(
+        {clip, playVolume, world_.time().unscaledTime, world_.frame(), source.gameObject().name, kind, paused});
 }
 
 int AudioSystem::CountPlayed(std::string_view clip) const {
-    return static_cast<int>(std::count_if(played_.begin(), played_.end(), [&](const AudioPlayRecord& r) { return r.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(played_.begin(), played_.end(), [&](const AudioPlayRecord& r) { return r.clip == clip; }));
 }
 
 }  // namespace fl

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/RecentLog.h"
 #include "engine/core/System.h"
 #include "engine/core/SystemOrder.h"
 #include "engine/math/Vector3.h"
@@ -17,13 +18,13 @@ class AudioSource;
 enum class AudioPlayKind { Play, OneShot, ClipAtPoint };
 
 struct AudioPlayRecord {
-    std::string clip;        // clip name
-    float volume = 0;        // volume of the play: source volume, times the one-shot's scale
-    double time = 0;         // unscaled time of the play
+    std::string clip;  // clip name
+    float volume = 0;  // volume of the play: source volume, times the one-shot's scale
+    double time = 0;   // unscaled time of the play
     int64_t frame = 0;
-    std::string source;      // name of the source's object
+    std::string source;  // name of the source's object
     AudioPlayKind kind = AudioPlayKind::Play;
-    bool paused = false;     // AudioListener::pause was set: recorded but not heard
+    bool paused = false;  // AudioListener::pause was set: recorded but not heard
 };
 
 class AudioSystem : public WorldSystem {
@@ -40,9 +41,9 @@ public:
     void Remove(AudioSource& source);
     void Record(const AudioSource& source, const std::string& clip, float volume, AudioPlayKind kind);
 
-    // The most recent plays, in order (at most kMaxRecordedPlays; the oldest half goes first).
+    // The most recent plays, in order (at most kMaxRecordedPlays; the oldest goes first).
     static constexpr size_t kMaxRecordedPlays = 1024;
-    const std::vector<AudioPlayRecord>& played() const { return played_; }
+    const RecentLog<AudioPlayRecord>& played() const { return played_; }
     // Plays of the named clip.
     int CountPlayed(std::string_view clip) const;
     void ClearRecord() { played_.clear(); }
@@ -51,7 +52,7 @@ private:
     World& world_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioSource*> snapshot_;
-    std::vector<AudioPlayRecord> played_;
+    RecentLog<AudioPlayRecord> played_{kMaxRecordedPlays};
 };
 
 }  // namespace fl

@@ -91,6 +91,9 @@ public:
     void Track(Connection connection) { connections_.emplace_back(std::move(connection)); }
 
     bool started() const { return started_; }
+    // OnEnable delivered and not yet matched by OnDisable: an enabled component on an active
+    // object without it is still to hear its OnEnable in the activation under way.
+    bool enableSent() const { return enableSent_; }
 
 private:
     friend class World;

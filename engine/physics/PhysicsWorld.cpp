@@ -88,6 +88,7 @@ struct ColliderSlot {
     bool parked = false;                        // bad sizes or pose: kept but out of the simulation
     bool reported = false;                      // the current problem was logged
     bool dirty = false;                         // sizes or centre changed: rebuild the shape
+    bool deferred = false;                      // waits for the body about to enable above it
     // Part: the local poses from its transform up to the body object's and the body's lossy
     // scale as last synced, so a body that moves with its parts still in place reads no world
     // poses. chainLength -1: not known (or too deep to keep).
@@ -217,7 +218,13 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders;
     std::vector<BodySlot> bodies;
     std::vector<int> freeBodies;
-    std::vector<Collider*> colliderScratch;   // Add's, which calls nothing back
+    std::vector<Collider*> colliderScratch;  // Add's, which calls nothing back
+    std::vector<int> deferredColliders;      // slots waiting for their body's OnEnable
+    int bodyBeingAdded = -1;                 // Add builds it once, after all its parts
+    // Every body in the world that is not awake, while sleepersKnown: only a step, a body
+    // built or put to sleep, or one joining asleep can add to them.
+    std::vector<int> sleepers;
+    bool sleepersKnown = false;
     std::array<uint32_t, 32> ignoreMatrix{};  // bit j of row i: layers i and j do not collide
     int simulatedColliders = 0;
 
@@ -236,6 +243,7 @@ struct PhysicsWorld::Impl {
     }
     int ColliderOf(const btCollisionObject* o, int childIndex) const;
     int FindOwnerBody(const Collider& c, int excluding) const;
+    bool BodyDue(const Collider& c) const;
 
     // ---- colliders ----
     int NewColliderSlot();
@@ -255,7 +263,13 @@ struct PhysicsWorld::Impl {
     void SyncCollider(int ci);
     bool PartStill(ColliderSlot& s);
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
+    void WakeSleepersIn(const btVector3& min, const btVector3& max);
     void PurgePairs(int ci);
+    void AttachDeferred(int ci);
+    void FlushDeferred() {
+        if (!deferredColliders.empty()) FlushDeferredNow();
+    }
+    void FlushDeferredNow();
 
     // ---- bodies ----
     int NewBodySlot();
@@ -367,6 +381,21 @@ int PhysicsWorld::Impl::FindOwnerBody(const Collider& c, int excluding) const {
             if (rb->handle_ >= 0 && rb->handle_ != excluding) return rb->handle_;
     }
     return -1;
+}
+
+// A body enabling in the activation under way will take the collider as its part: an object
+// built with its collider before its rigid body then makes one moving body, not a static one
+// taken out again a moment later. Not when a simulated body above would own it meanwhile.
+bool PhysicsWorld::Impl::BodyDue(const Collider& c) const {
+    bool due = false;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        const auto* rb = t->gameObject().GetComponent<Rigidbody>();
+        if (!rb) continue;
+        if (rb->handle_ >= 0) return false;
+        due = due || (rb->enabled() && !rb->enableSent() && !rb->IsDead() && !rb->IsDestroyPending() &&
+                      t->gameObject().activeInHierarchy());
+    }
+    return due;
 }
 
 // ---------------------------------------------------------------- colliders
@@ -536,6 +565,26 @@ void PhysicsWorld::Impl::WakeBodiesIn(const btVector3& min, const btVector3& max
     broadphase.aabbTest(min, max, waker);
 }
 
+// What WakeBodiesIn does, from the few bodies not awake rather than a walk of both trees
+// (a volley of bullets made at one spot would each walk past all the others).
+void PhysicsWorld::Impl::WakeSleepersIn(const btVector3& min, const btVector3& max) {
+    if (!sleepersKnown) {
+        sleepers.clear();
+        for (int bi = 0; bi < int(bodies.size()); ++bi)
+            if (bodies[bi].rb && bodies[bi].inWorld && !bodies[bi].body->isActive()) sleepers.push_back(bi);
+        sleepersKnown = true;
+    }
+    if (sleepers.empty()) return;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (int bi : sleepers) {
+        BodySlot& b = bodies[bi];
+        if (!b.rb || !b.inWorld || b.body->isActive()) continue;
+        // The tree leaf's bounds, as the broadphase's own test compares.
+        const auto* proxy = static_cast<const btDbvtProxy*>(b.body->getBroadphaseHandle());
+        if (Intersect(proxy->leaf->volume, bounds)) b.body->activate(true);
+    }
+}
+
 void PhysicsWorld::Impl::ComputeRelative(int ci) {
     // Pose of a part in its body object's frame (unscaled).
     ColliderSlot& s = colliders[ci];
@@ -574,7 +623,7 @@ void PhysicsWorld::Impl::Attach(int ci) {
         BodySlot& b = bodies[s.body];
         b.parts.push_back(ci);
         if (!s.parked) ComputeRelative(ci);
-        BuildBody(s.body);
+        if (s.body != bodyBeingAdded) BuildBody(s.body);
         return;
     }
     if (s.role == Role::BodyTrigger) bodies[s.body].triggers.push_back(ci);
@@ -594,6 +643,32 @@ void PhysicsWorld::Impl::Detach(int ci) {
         RemoveOwnObject(ci);
     }
     s.body = -1;
+}
+
+// The static object the collider would have been until its body came woke the sleeping
+// bodies in its bounds; they wake the same way now.
+void PhysicsWorld::Impl::AttachDeferred(int ci) {
+    ColliderSlot& s = colliders[ci];
+    s.deferred = false;
+    Vector3 centre, scale;
+    Quaternion rotation;
+    const bool posed = ReadPose(s, centre, rotation, scale);
+    Attach(ci);
+    if (posed && !s.parked && s.btShape) {
+        btVector3 min, max;
+        s.btShape->getAabb(ToBt(centre, rotation), min, max);
+        WakeSleepersIn(min, max);
+    }
+}
+
+// Colliders whose body did not come after all (disabled or removed in between) join as
+// they are, before anything can see the simulation.
+void PhysicsWorld::Impl::FlushDeferredNow() {
+    for (size_t i = 0; i < deferredColliders.size(); ++i) {
+        const int ci = deferredColliders[i];
+        if (colliders[ci].collider && colliders[ci].deferred) AttachDeferred(ci);
+    }
+    deferredColliders.clear();
 }
 
 void PhysicsWorld::Impl::PurgePairs(int ci) {
@@ -707,6 +782,7 @@ void PhysicsWorld::Impl::SyncCollider(int ci) {
     if (b.inWorld) {
         b.body->activate(true);
         dynamics.updateSingleAabb(b.body.get());
+        sleepersKnown = false;
     }
 }
 
@@ -774,7 +850,8 @@ void PhysicsWorld::Impl::BuildBody(int bi) {
         SetBodyPose(bi, b.position, b.rotation, false);
         if (b.inWorld) {
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
-            dynamics.updateSingleAabb(b.body.get());
+            dynamics.updateSingleAabb(b.body.get());  // bounds out of range stop its simulation
+            sleepersKnown = false;
         }
     }
 }
@@ -851,6 +928,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(int bi) {
     // Adding resets the body's gravity to the world's.
     if (!b.rb->useGravity_) b.body->setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
+    if (!b.body->isActive()) sleepersKnown = false;
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(int bi) {
@@ -1031,6 +1109,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         }
     }
     dynamics.stepSimulation(dt, 0, dt);
+    sleepersKnown = false;
     for (int bi = 0; bi < int(bodies.size()); ++bi)
         if (bodies[bi].rb) WriteBack(bi);
 }
@@ -1282,6 +1361,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) 
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnFixedStep(World&, float fixedDelta) {
+    impl_->FlushDeferred();
     impl_->SyncAll();
     impl_->Step(fixedDelta);
     impl_->CollectContacts();
@@ -1289,6 +1369,7 @@ void PhysicsWorld::OnFixedStep(World&, float fixedDelta) {
 }
 
 void PhysicsWorld::HashState(World&, uint64_t& hash) const {
+    impl_->FlushDeferred();
     auto mix = [&hash](float f) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
@@ -1346,7 +1427,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     return (impl_->ignoreMatrix[layer1] >> layer2) & 1u;
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->FlushDeferred();
+    impl_->SyncAll();
+}
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            bool hitTriggers, RaycastHit* hit) {
@@ -1355,6 +1439,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                               int layerMask, bool hitTriggers, RaycastHit* hit) {
+    impl_->FlushDeferred();
     Impl::SweepCallback cb;
     cb.impl = impl_.get();
     cb.origin = origin;
@@ -1370,6 +1455,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 
 void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                               bool hitTriggers, std::vector<RaycastHit>& out) {
+    impl_->FlushDeferred();
     float start = 0, end = maxDistance;
     if (!impl_->ClipToWorld(origin, direction, 0, start, end) || end - start < 1e-6f) return;
     const size_t first = out.size();
@@ -1430,6 +1516,7 @@ void Overlap(Impl& impl, const Vector3& centre, float radius, int layerMask, boo
 
 int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask, bool hitTriggers,
                                 std::span<Collider*> results) {
+    impl_->FlushDeferred();
     int found = 0;
     Overlap(*impl_, centre, radius, layerMask, hitTriggers, [&](Collider* c) {
         if (found < int(results.size())) results[size_t(found)] = c;
@@ -1440,10 +1527,12 @@ int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMa
 
 void PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, int layerMask, bool hitTriggers,
                                  std::vector<Collider*>& out) {
+    impl_->FlushDeferred();
     Overlap(*impl_, centre, radius, layerMask, hitTriggers, [&](Collider* c) { out.push_back(c); });
 }
 
 int PhysicsWorld::colliderCount() const {
+    impl_->FlushDeferred();
     int n = impl_->simulatedColliders;
     for (const BodySlot& b : impl_->bodies)
         if (b.rb && b.inWorld) n += int(b.children.size());
@@ -1451,6 +1540,7 @@ int PhysicsWorld::colliderCount() const {
 }
 
 int PhysicsWorld::bodyCount() const {
+    impl_->FlushDeferred();
     int n = 0;
     for (const BodySlot& b : impl_->bodies)
         if (b.rb && b.inWorld) ++n;
@@ -1468,15 +1558,25 @@ void PhysicsWorld::Add(Collider& collider) {
     s.transform = &collider.transform();
     s.id = collider.GetId();
     collider.handle_ = ci;
+    if (impl_->BodyDue(collider)) {
+        s.deferred = true;
+        impl_->deferredColliders.push_back(ci);
+        return;
+    }
     impl_->Attach(ci);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     const int ci = collider.handle_;
     if (ci < 0) return;
-    impl_->Detach(ci);
-    impl_->PurgePairs(ci);
     ColliderSlot& s = impl_->colliders[ci];
+    if (s.deferred) {
+        s.deferred = false;
+        std::erase(impl_->deferredColliders, ci);
+    } else {
+        impl_->Detach(ci);
+        impl_->PurgePairs(ci);
+    }
     s.object.reset();
     s.btShape.reset();
     s.collider = nullptr;
@@ -1489,6 +1589,7 @@ void PhysicsWorld::Refresh(Collider& collider) {
     const int ci = collider.handle_;
     if (ci < 0) return;
     ColliderSlot& s = impl_->colliders[ci];
+    if (s.deferred) return;  // its attachment reads the new values
     const bool trigger = s.role == Role::StaticTrigger || s.role == Role::BodyTrigger;
     if (trigger != collider.isTrigger()) {
         // A new role: its old pairs end, and it enters again what it touches.
@@ -1551,12 +1652,19 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     std::vector<Collider*>& below = impl_->colliderScratch;
     below.clear();
     detail::CollectInChildren<Collider>(rb.transform(), false, below, false);
+    impl_->bodyBeingAdded = bi;
     for (Collider* c : below) {
         if (c->handle_ < 0) continue;
         if (impl_->FindOwnerBody(*c, -1) != bi) continue;
+        if (impl_->colliders[c->handle_].deferred) {
+            std::erase(impl_->deferredColliders, c->handle_);
+            impl_->AttachDeferred(c->handle_);
+            continue;
+        }
         impl_->Detach(c->handle_);
         impl_->Attach(c->handle_);
     }
+    impl_->bodyBeingAdded = -1;
     impl_->BuildBody(bi);
     if (!Finite(b.position) || !Finite(b.rotation)) {
         b.version = 0;  // parked and reported by the next sync
@@ -1619,12 +1727,14 @@ void PhysicsWorld::Refresh(Rigidbody& rb) {
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
     if (collider.handle_ < 0) return nullptr;
+    impl_->FlushDeferred();
     const int bi = impl_->colliders[collider.handle_].body;
     return bi >= 0 ? impl_->bodies[bi].rb : nullptr;
 }
 
 bool PhysicsWorld::IsSimulated(const Collider& collider) const {
     if (collider.handle_ < 0) return false;
+    impl_->FlushDeferred();
     const ColliderSlot& s = impl_->colliders[collider.handle_];
     if (s.parked) return false;
     return s.role == Role::Part ? impl_->bodies[s.body].inWorld : s.inWorld;
@@ -1717,6 +1827,7 @@ void PhysicsWorld::SetSleeping(Rigidbody& rb, bool sleeping) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->setActivationState(ISLAND_SLEEPING);
+        impl_->sleepersKnown = false;
     } else {
         b.body->activate(true);
     }

@@ -23,7 +23,6 @@ void RenderSystem::RemoveParticleSystem(ParticleSystem& ps) { std::erase(particl
 
 void RenderSystem::RecordPlay(const ParticleSystem& ps) {
     // A long run keeps the most recent plays, not all of them.
-    if (plays_.size() >= kMaxRecordedPlays) plays_.erase(plays_.begin(), plays_.begin() + kMaxRecordedPlays / 2);
     plays_.push_back({ps.gameObject().name, world_.time().time, world_.frame()});
 }
 

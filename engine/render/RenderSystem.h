@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RecentLog.h"
 #include "engine/core/System.h"
 #include "engine/core/SystemOrder.h"
 
@@ -32,16 +33,16 @@ public:
     void AddParticleSystem(ParticleSystem& ps);
     void RemoveParticleSystem(ParticleSystem& ps);
     void RecordPlay(const ParticleSystem& ps);
-    // The most recent plays, in order (at most kMaxRecordedPlays; the oldest half goes first).
+    // The most recent plays, in order (at most kMaxRecordedPlays; the oldest goes first).
     static constexpr size_t kMaxRecordedPlays = 1024;
-    const std::vector<ParticlePlayRecord>& particlePlays() const { return plays_; }
+    const RecentLog<ParticlePlayRecord>& particlePlays() const { return plays_; }
     void ClearRecords() { plays_.clear(); }
 
 private:
     World& world_;
     std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particles_;
-    std::vector<ParticlePlayRecord> plays_;
+    RecentLog<ParticlePlayRecord> plays_{kMaxRecordedPlays};
 };
 
 }  // namespace fl
