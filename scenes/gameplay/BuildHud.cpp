@@ -83,7 +83,7 @@ void SceneBuilder::BuildHud() {
 
     Image* coinIcon = ui_.MakeImage("Coin Icon", hud, At({1, 1}, {-260, -50}, {56, 56}), "spr_coin");
     g.coinsTarget = &coinIcon->transform();
-    g.txtCoins = ui_.MakeLabel("Coins", hud, At({1, 1}, {-140, -50}, {200, 60}), "0", 40, TextAnchor::MiddleLeft);
+    g.txtCoins = ui_.MakeLabel("Coins", hud, At({1, 1}, {-120, -50}, {200, 60}), "0", 40, TextAnchor::MiddleLeft);
     g.coins.emplace_back(g.txtCoins.get());
 
     Button* settings = ui_.MakeButton("Settings Button", hud, At({1, 1}, {-60, -140}, {90, 90}), "", "spr_settings");
