@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/RemoteConfigManager.h"
 #include "game/mission/GlobalValue.h"
+#include "game/mission/level/ChapterBar.h"
 #include "game/mission/level/MissionAnalytics.h"
 #include "game/mission/level/RewardLedger.h"
 #include "game/mission/sniper/EnemyManager.h"
@@ -307,34 +308,10 @@ void GameManager::SpawnLevelProgress() {
     const int c = GlobalValue::CurrentLevel() - chapter->startingIndexForLevel;
 
     // Marks are touched only where they exist: c comes from a store the other flow also writes.
-    auto part = [&](int mark, int child) -> Transform* {
-        if (mark < 0 || mark >= static_cast<int>(chapterLevelBarObj.size()) || !chapterLevelBarObj[mark])
-            return nullptr;
-        Transform& t = chapterLevelBarObj[mark]->transform();
-        return child < t.childCount() ? t.GetChild(child) : nullptr;
-    };
-    auto tick = [&](int mark, bool shown) {
-        if (Transform* t = part(mark, 0)) t->gameObject().SetActive(shown);
-    };
-    const Vector3 highlighted{1.1f, 1.3f, 1.1f};
-    if (n > 0) {
-        tick(0, false);
-        if (Transform* h = part(0, 1)) Tween::Scale(*h, highlighted, 0.1f).SetEase(Ease::OutQuad);
-    }
-    for (int i = 0; i < c - 1 && i < n; ++i) {
-        tick(i, true);
-        if (Transform* h = part(i, 1)) Tween::Scale(*h, 0.f, 0.5f).SetEase(Ease::OutQuad);
-    }
-    if (c >= 1) {
-        tick(c - 1, true);
-        if (Transform* h = part(c - 1, 1)) Tween::Scale(*h, 0.f, 0.3f).SetDelay(1.5f).SetEase(Ease::OutQuad);
-    }
-    if (Transform* h = part(c, 1)) {
-        Ref<GameManager> self(this);
-        Tween::Scale(*h, highlighted, 0.2f).SetDelay(1.5f).SetEase(Ease::OutQuad).OnComplete([self] {
-            if (self) PlayOnce(self->AudioSource, self->levelProgressBarSound);
-        });
-    }
+    Ref<GameManager> self(this);
+    AnimateChapterMarks(chapterLevelBarObj, c, [self] {
+        if (self) PlayOnce(self->AudioSource, self->levelProgressBarSound);
+    });
 }
 
 // ---------------------------------------------------------------- in-level settings
