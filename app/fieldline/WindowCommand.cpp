@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/fieldline/autopilot/Autopilot.h"
+#include "app/fieldline/play/FlowRoute.h"
 #include "app/fieldline/play/PlayOptions.h"
 #include "app/fieldline/play/PlaySession.h"
 #include "app/fieldline/play/Recording.h"
@@ -38,7 +39,6 @@
 #include "game/player/PlayerHealth.h"
 #include "game/player/ThirdPersonController.h"
 #include "game/player/Weapon.h"
-#include "scenes/sniper/SniperScene.h"
 
 namespace fl::app {
 
@@ -316,18 +316,11 @@ int WindowCommand::Run() {
         std::cerr << "fieldline window: " << error << "\n";
         return kExitContent;
     }
-    // The sniper flow is reached by name, as `play --flow sniper` reaches it, and its trips to
-    // the menu come back to it.
-    const bool sniperFlow = flow_ == "sniper";
-    if (sniperFlow && world.scenes().IndexOf(kSniperSceneName) < 0) {
-        std::cerr << "fieldline window: the content has no sniper scene (content/sniper) to play --flow sniper with\n";
+    FlowRoute route(flow_);
+    if (!route.Start(host, error)) {
+        std::cerr << "fieldline window: " << error << "\n";
         return kExitContent;
     }
-    if (sniperFlow)
-        world.scenes().LoadNow(kSniperSceneName);
-    else
-        host.Start();
-    bool backFromMenu = false;
 
     int exitCode = kExitOk;
     double drawMs = 0;
@@ -342,12 +335,7 @@ int WindowCommand::Run() {
         if (!window->paused() || window->TakeSingleStep()) {
             host.Step(&input);
             observer.AfterFrame();
-            const bool inMenu = world.scenes().GetActiveScene().name == "Menu";
-            if (sniperFlow && inMenu && !backFromMenu) {
-                world.scenes().LoadScene(kSniperSceneName);
-                backFromMenu = true;
-            }
-            if (!inMenu) backFromMenu = false;
+            route.AfterFrame(world);
             for (Shot& shot : shots)
                 if (!shot.taken && std::isinf(shot.seconds) && shot.when.starts_with("shown:"))
                     if (const GameObject* shown = world.Find(std::string_view(shot.when).substr(6)))

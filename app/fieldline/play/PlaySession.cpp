@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/fieldline/autopilot/Autopilot.h"
+#include "app/fieldline/play/FlowRoute.h"
 #include "app/fieldline/play/Recording.h"
 #include "app/fieldline/play/StateDigest.h"
 #include "app/host/BackendFiles.h"
@@ -25,7 +26,6 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/PreferencesStore.h"
 #include "engine/storage/PrefsCheckpoints.h"
-#include "scenes/sniper/SniperScene.h"
 #include "services/ServiceBackend.h"
 #include "services/ServicesSystem.h"
 
@@ -275,17 +275,11 @@ PlayResult PlaySession::Run(std::ostream& out) {
             finish();
             return fail(kExitContent, error);
         }
-        // The sniper scene is reached by name, as the developer's scene menu reaches a scene.
-        const bool sniperFlow = header.flow == "sniper";
-        if (sniperFlow && world->scenes().IndexOf(kSniperSceneName) < 0) {
+        FlowRoute route(header.flow);
+        if (!route.Start(host, error)) {
             finish();
-            return fail(kExitContent, "the content has no sniper scene (content/sniper) to play --flow sniper with");
+            return fail(kExitContent, error);
         }
-        if (sniperFlow)
-            world->scenes().LoadNow(kSniperSceneName);
-        else
-            host.Start();
-        bool backFromMenu = false;
         const double maxSeconds = header.levels * options_.maxLevelSeconds + kNoDirectorSeconds;
         while (observer.levelsEnded() < header.levels) {
             if (replay && replay->endFrame && world->frame() >= *replay->endFrame) break;
@@ -296,13 +290,7 @@ PlayResult PlaySession::Run(std::ostream& out) {
                 finish();
                 return fail(kExitContent, observer.contentProblem());
             }
-            // The sniper flow's trips to the menu come back to its scene, its progress kept.
-            const bool inMenu = world->scenes().GetActiveScene().name == "Menu";
-            if (sniperFlow && inMenu && !backFromMenu && observer.levelsEnded() < header.levels) {
-                world->scenes().LoadScene(kSniperSceneName);
-                backFromMenu = true;
-            }
-            if (!inMenu) backFromMenu = false;
+            route.AfterFrame(*world, observer.levelsEnded() < header.levels);
             if (observer.levelActive() && observer.levelSeconds() > options_.maxLevelSeconds) {
                 finish();
                 return fail(kExitCrash, "the level has not ended after " +

@@ -200,15 +200,16 @@ void RunObserver::WatchShop() {
             if (first) continue;
             // The balance first covers the next upgrade of a gun the player owns.
             // (From the second frame the shop shows it, once its records are loaded.)
+            const int next = gun->gunUpgradedLevel + 2;  // as players count levels
+            int& reported = affordable_[gun->gunName];
             const float cost = gun->At(gun->costToUpgrade);
-            if (gun->isBought && !gun->AtLastLevel() && cost > 0 &&
+            if (next > reported && gun->isBought && !gun->AtLastLevel() && cost > 0 &&
                 static_cast<float>(GlobalValue::TotalCoins()) >= cost) {
-                const std::string upgrade = gun->gunName + " level " + std::to_string(gun->gunUpgradedLevel + 2);
-                if (affordable_.insert(upgrade).second) {
-                    const int64_t coins = GlobalValue::TotalCoins();
-                    Emit("affordable", "shop: " + upgrade + " affordable with " + std::to_string(coins) + " coins",
-                         {{"upgrade", upgrade}, {"cost", cost}, {"coins", coins}});
-                }
+                reported = next;
+                const std::string upgrade = gun->gunName + " level " + std::to_string(next);
+                const int64_t coins = GlobalValue::TotalCoins();
+                Emit("affordable", "shop: " + upgrade + " affordable with " + std::to_string(coins) + " coins",
+                     {{"upgrade", upgrade}, {"cost", cost}, {"coins", coins}});
             }
             const bool bought = now.bought && !was.bought, upgraded = now.level > was.level,
                        equipped = now.selected && !was.selected;

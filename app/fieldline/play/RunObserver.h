@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -164,7 +163,7 @@ private:
         bool selected = false;
     };
     std::map<std::string, GunSeen> guns_;
-    std::set<std::string> affordable_;  // "<gun> level <n>" upgrades reported affordable
+    std::map<std::string, int> affordable_;  // gun -> the highest level reported affordable
     double advertShownAt_ = -1;
     bool keepEvents_ = true;  // the showing advert already reported
     AfterLevelTally tally_;
