@@ -5,4 +5,7 @@
 
 namespace fl::bench {
 uint64_t AllocationCount();
+// While on, every counted allocation prints its call stack to stderr (finding what still
+// allocates in a frame that should not).
+void TraceAllocations(bool on);
 }  // namespace fl::bench

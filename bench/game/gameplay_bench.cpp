@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -103,8 +104,10 @@ void BM_BusiestFrame(benchmark::State& state) {
     micros.reserve(static_cast<size_t>(state.max_iterations));
     double shooting = 0;
     int aimingFrames = 0;
-    const uint64_t allocsBefore = fl::bench::AllocationCount();
     const size_t rssBefore = fl::bench::StatusKb("VmRSS");
+    const bool trace = std::getenv("FL_ALLOC_TRACE") != nullptr;
+    if (trace) fl::bench::TraceAllocations(true);
+    const uint64_t allocsBefore = fl::bench::AllocationCount();
     for (auto _ : state) {
         const auto start = Clock::now();
         run.world.Step();
@@ -115,6 +118,7 @@ void BM_BusiestFrame(benchmark::State& state) {
         aimingFrames += run.Aiming();
     }
     const uint64_t allocs = fl::bench::AllocationCount() - allocsBefore;
+    if (trace) fl::bench::TraceAllocations(false);
     const double rssGrowthMb =
         (static_cast<double>(fl::bench::StatusKb("VmRSS")) - static_cast<double>(rssBefore)) / 1024.0;
     const double frames = static_cast<double>(micros.size());

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 
 namespace fl {
@@ -12,7 +13,7 @@ void AudioSystem::OnInput(World& world) {
     if (paused) return;  // the listener is paused: nothing advances
     const double dt = world.time().unscaledDeltaTime;
     const int64_t frame = world.frame();
-    snapshot_.assign(sources_.begin(), sources_.end());
+    CopyInto(snapshot_, sources_.begin(), sources_.end());
     for (AudioSource* s : snapshot_) s->Advance(dt, frame);
 }
 

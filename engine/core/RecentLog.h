@@ -94,6 +94,9 @@ public:
         items_[first_] = std::move(item);
         if (++first_ == limit_) first_ = 0;
     }
+    // Takes the storage for a full log now, for a log written during frames that must not
+    // reach the heap.
+    void reserve_full() { items_.reserve(limit_); }
     void clear() {
         items_.clear();
         first_ = 0;

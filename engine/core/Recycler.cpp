@@ -1,5 +1,6 @@
 #include "engine/core/Recycler.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -36,6 +37,7 @@ struct FreeBlock {
 struct Store {
     std::array<FreeBlock*, kClasses> heads{};
     std::array<std::size_t, kClasses> counts{};
+    std::array<std::size_t, kClasses> made{};  // blocks this thread took from the heap, net
     ~Store() {
         for (FreeBlock*& head : heads)
             while (head) {
@@ -67,7 +69,20 @@ void* Allocate(std::size_t size) {
         return block;
     }
     // Always the class's full size, so any block of the class fits any request of it.
-    return ::operator new((c + 1) * kGranule);
+    const std::size_t bytes = (c + 1) * kGranule;
+    // A class that has run dry takes a quarter more than it has ever made, as a vector grows:
+    // a fight whose count of bullets in flight creeps up to a new high now and then would
+    // otherwise reach the heap at every new high, mid-frame. Each block is its own heap
+    // block, so one can still go back on its own.
+    const std::size_t extra = std::min(store.made[c] / 4, kCapPerClass);
+    for (std::size_t i = 0; i < extra; ++i) {
+        auto* spare = static_cast<FreeBlock*>(::operator new(bytes));
+        spare->next = store.heads[c];
+        store.heads[c] = spare;
+    }
+    store.counts[c] += extra;
+    store.made[c] += extra + 1;
+    return ::operator new(bytes);
 }
 
 void Free(void* block, std::size_t size) noexcept {
@@ -81,6 +96,7 @@ void Free(void* block, std::size_t size) noexcept {
     Store& store = Local();
     if (store.counts[c] >= kCapPerClass) {
         ::operator delete(block);
+        if (store.made[c] > 0) --store.made[c];
         return;
     }
     auto* free = static_cast<FreeBlock*>(block);

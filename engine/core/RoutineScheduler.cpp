@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/Scratch.h"
 
 namespace fl {
 
@@ -196,7 +197,7 @@ bool RoutineScheduler::Ready(Routine::promise_type& p, double scaled, double uns
 void RoutineScheduler::Tick(int64_t frame, double scaledDelta, double unscaledDelta) {
     frame_ = frame;
     // Routines started during this pass wait for the next frame: iterate a snapshot.
-    snapshot_.assign(active_.begin(), active_.end());
+    CopyInto(snapshot_, active_.begin(), active_.end());
     for (size_t i = 0; i < snapshot_.size(); ++i) {
         const uint32_t slot = snapshot_[i];
         Record& r = records_[slot];

@@ -12,6 +12,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 
@@ -77,6 +78,11 @@ World::World()
     if (serial_ == 0) serial_ = ++nextSerial;  // 0 means "no World"
     gLiveWorlds.push_back(this);
     slots_.reserve(1024);
+    // Room for a fight's worth of destruction requests (every bullet and effect is destroyed
+    // on a timer), so the lists need not grow mid-frame.
+    delayedDestroys_.reserve(256);
+    destroyQueue_.reserve(256);
+    destroyBatch_.reserve(256);
     slots_.emplace_back();  // slot 0 is never used, so a zero id is always null
     madeOn_ = std::this_thread::get_id();
     tCurrent = this;
@@ -198,7 +204,7 @@ void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
     // Depth first, in child order.
     out.push_back(&root);
     std::vector<Transform*>& stack = subtreeStack_;
-    stack.assign(root.transform().children().rbegin(), root.transform().children().rend());
+    CopyInto(stack, root.transform().children().rbegin(), root.transform().children().rend());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -576,7 +582,7 @@ void World::ForgetActivity(const GameObject& root) {
     forget(root);
     if (root.transform().children().empty()) return;
     std::vector<const Transform*>& stack = activityStack_;
-    stack.assign(root.transform().children().begin(), root.transform().children().end());
+    CopyInto(stack, root.transform().children().begin(), root.transform().children().end());
     size_t walked = 1;
     while (!stack.empty()) {
         if (++walked > kActivityWalk) {
@@ -598,7 +604,7 @@ bool World::ActiveInHierarchyOf(const GameObject& go) const {
 
 void World::RunPass(void (Behaviour::*callback)(), const char* what) {
     const auto own = [](const GameObject& go) { return !go.building_ && go.activeSelf_; };
-    passSnapshot_.assign(behaviours_.begin(), behaviours_.end());
+    CopyInto(passSnapshot_, behaviours_.begin(), behaviours_.end());
     for (Behaviour* b : passSnapshot_) {
         // isActiveAndEnabled, with the hierarchy remembered.
         if (b->dead_ || b->destroyPending_ || !b->started_ || !b->enabled_ ||

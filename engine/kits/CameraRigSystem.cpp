@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scratch.h"
 #include "engine/kits/CameraBrain.h"
 #include "engine/kits/VirtualCamera.h"
 
@@ -33,10 +34,10 @@ void CameraRigSystem::OnAfterLateUpdate(World&, float deltaTime, float) {
     if (brains_.empty()) return;
     // Snapshots: a camera-activated handler may switch cameras or brains on and off.
     // (Kept in members so the frame does not allocate.)
-    cameraScratch_.assign(cameras_.begin(), cameras_.end());
+    CopyInto(cameraScratch_, cameras_.begin(), cameras_.end());
     for (VirtualCamera* c : cameraScratch_) c->UpdateState(deltaTime);
     VirtualCamera* live = Live();
-    brainScratch_.assign(brains_.begin(), brains_.end());
+    CopyInto(brainScratch_, brains_.begin(), brains_.end());
     for (CameraBrain* b : brainScratch_) b->UpdateRig(live, deltaTime);
 }
 

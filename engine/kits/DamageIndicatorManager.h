@@ -1,7 +1,8 @@
 #pragma once
 // The HUD's damage-direction indicators: each hit on the local player shows, for a while, an
 // arrow towards whoever fired. Headless it keeps the indicators (with the angle the arrow
-// points at) and a record of every request; the desktop front end draws them.
+// points at) and a record of the latest requests (the last 1024, so a long fight does not
+// grow it); the desktop front end draws them.
 //
 // A second hit from a source that is still shown refreshes its indicator instead of adding
 // another. An indicator keeps pointing at where its source was last seen once it is gone.
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/RecentLog.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 
@@ -36,11 +38,13 @@ public:
     Ref<Transform> localPlayer;
     float indicatorDuration = 2;  // seconds of scaled time
 
+    DamageIndicatorManager() { history_.reserve_full(); }
+
     void CreateIndicator(Transform* source);
     void CreateIndicator(GameObject* source);
 
     const std::vector<DamageIndicator>& ActiveIndicators() const { return active_; }
-    const std::vector<DamageIndicatorRecord>& history() const { return history_; }
+    const RecentLog<DamageIndicatorRecord>& history() const { return history_; }
     Event<const DamageIndicator&> onNewIndicator;
 
     void Update() override;
@@ -49,7 +53,7 @@ private:
     float AngleTo(const Vector3& point) const;
 
     std::vector<DamageIndicator> active_;
-    std::vector<DamageIndicatorRecord> history_;
+    RecentLog<DamageIndicatorRecord> history_{1024};
 };
 
 }  // namespace fl

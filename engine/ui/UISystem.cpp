@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
@@ -314,7 +315,7 @@ void UISystem::Release(Pointer& p, Vector2 position, Vector2 delta, bool cancele
 }
 
 void UISystem::OnInput(World& world) {
-    canvasScratch_.assign(canvases_.begin(), canvases_.end());  // a refresh may enable canvases
+    CopyInto(canvasScratch_, canvases_.begin(), canvases_.end());  // a refresh may enable canvases
     for (Canvas* c : canvasScratch_)
         if (c->isRootCanvas()) c->Refresh();
 
@@ -325,7 +326,7 @@ void UISystem::OnInput(World& world) {
     const InputSystem& input = world.input();
     const int64_t frame = world.frame();
     // A copy: a handler may load a scene or make objects while we walk the touches.
-    touchScratch_.assign(input.touches().begin(), input.touches().end());
+    CopyInto(touchScratch_, input.touches().begin(), input.touches().end());
     const std::vector<Touch>& touches = touchScratch_;
     if (!touches.empty()) {
         for (const Touch& t : touches) {
@@ -384,7 +385,7 @@ void UISystem::OnInput(World& world) {
         p.ended = true;
     }
 
-    selectableScratch_.assign(selectables_.begin(), selectables_.end());
+    CopyInto(selectableScratch_, selectables_.begin(), selectables_.end());
     for (Selectable* s : selectableScratch_)
         if (!s->IsDead()) s->RefreshState();
 }

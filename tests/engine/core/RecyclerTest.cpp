@@ -31,6 +31,19 @@ TEST(Recycler, AFreedBlockServesTheNextRequestOfItsSizeClassOnly) {
     EXPECT_EQ(recycler::HeldBlocks(), before);
 }
 
+TEST(Recycler, AClassThatRunsDryKeepsSparesSoANewHighNeedsNoHeap) {
+    if (!kRecycles) GTEST_SKIP() << "blocks are not recycled under the address sanitizer";
+    constexpr size_t kSize = 1900;  // a class nothing else here uses
+    const size_t heldBefore = recycler::HeldBlocks();
+    std::vector<void*> inUse;
+    for (int i = 0; i < 64; ++i) inUse.push_back(recycler::Allocate(kSize));
+    const size_t held = recycler::HeldBlocks();
+    EXPECT_GT(held, heldBefore) << "with every block it made in use, the class still holds spares";
+    inUse.push_back(recycler::Allocate(kSize));
+    EXPECT_EQ(recycler::HeldBlocks(), held - 1) << "the next new high is served from the spares";
+    for (void* p : inUse) recycler::Free(p, kSize);
+}
+
 TEST(Recycler, ABlockFreedOnAnotherThreadIsUsableThereAndBlocksAreWritableToTheirFullSize) {
     std::vector<void*> blocks;
     for (size_t size : {1, 31, 32, 33, 500, 2048}) blocks.push_back(recycler::Allocate(size));

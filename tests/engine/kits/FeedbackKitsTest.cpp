@@ -56,7 +56,7 @@ TEST(DamageIndicator, PointsAtTheSourceRelativeToThePlayerAndFadesAfterItsDurati
 
     world.StepFrames(30);
     player->transform().rotation(Quaternion::Euler(0, -90, 0));  // turns to face the left enemy
-    hud->CreateIndicator(left);  // refreshes, does not add
+    hud->CreateIndicator(left);                                  // refreshes, does not add
     world.Step();
     ASSERT_EQ(hud->ActiveIndicators().size(), 2u);
     EXPECT_NEAR(hud->ActiveIndicators()[0].angle, 0, 1e-3f);
@@ -72,6 +72,11 @@ TEST(DamageIndicator, PointsAtTheSourceRelativeToThePlayerAndFadesAfterItsDurati
     hud->CreateIndicator(static_cast<Transform*>(nullptr));
     EXPECT_TRUE(log.Contains("no source"));
     EXPECT_EQ(hud->history().size(), 3u);
+
+    // A long fight keeps the latest requests only.
+    for (int i = 0; i < 1500; ++i) hud->CreateIndicator(i % 2 ? left : behind);
+    EXPECT_EQ(hud->history().size(), hud->history().limit());
+    EXPECT_EQ(hud->history().back().source, "enemy left");
 }
 
 TEST(RigConstraint, WeightsStayInZeroToOneAndANonNumberIsIgnored) {
