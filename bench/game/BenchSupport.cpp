@@ -15,6 +15,7 @@ Summary Summarise(std::vector<double>& samples) {
     auto at = [&](double q) { return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1) + 0.5)]; };
     s.median = at(0.5);
     s.p90 = at(0.9);
+    s.p99 = at(0.99);
     s.max = samples.back();
     s.mean = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
     return s;

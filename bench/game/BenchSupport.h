@@ -12,7 +12,7 @@ using namespace ::fl::scenarios;
 
 // Median, 90th percentile, mean and worst of a set of samples (sorted in place).
 struct Summary {
-    double median = 0, p90 = 0, mean = 0, max = 0;
+    double median = 0, p90 = 0, p99 = 0, mean = 0, max = 0;
 };
 Summary Summarise(std::vector<double>& samples);
 

@@ -125,6 +125,9 @@ void BM_BusiestFrame(benchmark::State& state) {
     const fl::bench::Summary s = fl::bench::Summarise(micros);
     state.counters["median_us"] = s.median;
     state.counters["p90_us"] = s.p90;
+    // The 1 % of frames a fight's volleys fall in, without the one or two frames a busy host
+    // stretches now and then, which decide the worst.
+    state.counters["p99_us"] = s.p99;
     state.counters["mean_us"] = s.mean;
     state.counters["max_us"] = s.max;
     state.counters["maxOverMedian"] = s.median > 0 ? s.max / s.median : 0;

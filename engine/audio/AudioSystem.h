@@ -29,7 +29,9 @@ struct AudioPlayRecord {
 
 class AudioSystem : public WorldSystem {
 public:
-    explicit AudioSystem(World& world) : world_(world) {}
+    // The record takes its full size at once: a fight's sounds fill it, and growing it on the
+    // way would reach the heap mid-frame.
+    explicit AudioSystem(World& world) : world_(world) { played_.reserve_full(); }
     // Early in the input step, so a frame's Update sees sources advanced by that frame's time.
     int Order() const override { return order::kAudio; }
     void OnInput(World& world) override;

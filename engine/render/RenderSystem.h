@@ -22,7 +22,8 @@ struct ParticlePlayRecord {
 
 class RenderSystem : public WorldSystem {
 public:
-    explicit RenderSystem(World& world) : world_(world) {}
+    // The record takes its full size at once, as the sound record does.
+    explicit RenderSystem(World& world) : world_(world) { plays_.reserve_full(); }
     int Order() const override { return order::kRender; }
     void OnSimulate(World& world, float deltaTime) override;
 
