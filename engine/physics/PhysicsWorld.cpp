@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/ApplicationState.h"
@@ -411,11 +412,16 @@ int PhysicsWorld::Impl::NewColliderSlot() {
 }
 
 bool PhysicsWorld::Impl::ReadPose(const ColliderSlot& s, Vector3& centre, Quaternion& rotation, Vector3& scale) const {
+    // Worked out in locals and written once: reading back an output just written in pieces
+    // stalls the processor, and this runs for every collider of every bullet.
     const Transform& t = *s.transform;
-    rotation = t.rotation();
-    scale = t.lossyScale();
-    centre = t.position() + rotation * Vector3::Scale(scale, s.collider->center_);
-    return Finite(centre) && Finite(rotation) && Finite(scale);
+    const Quaternion r = t.rotation();
+    const Vector3 lossy = t.lossyScale();
+    const Vector3 c = t.position() + r * Vector3::Scale(lossy, s.collider->center_);
+    rotation = r;
+    scale = lossy;
+    centre = c;
+    return Finite(c) && Finite(r) && Finite(lossy);
 }
 
 bool PhysicsWorld::Impl::MakeShape(ColliderSlot& s, const Vector3& scale, std::string& problem) {
@@ -942,11 +948,13 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(int bi) {
 // previous pose, so a kinematic body does not take the jump as a velocity.
 void PhysicsWorld::Impl::SetBodyPose(int bi, const Vector3& position, const Quaternion& rotation, bool teleport) {
     BodySlot& b = bodies[bi];
+    const Vector3 comWorld = position + rotation * b.com;
+    const Quaternion frameWorld = rotation * b.frameRotation;
     b.position = position;
     b.rotation = rotation;
-    b.comWorld = position + rotation * b.com;
-    b.frameWorld = rotation * b.frameRotation;
-    const btTransform pose = ToBt(b.comWorld, b.frameWorld);
+    b.comWorld = comWorld;
+    b.frameWorld = frameWorld;
+    const btTransform pose = ToBt(comWorld, frameWorld);
     b.body->setWorldTransform(pose);
     if (teleport || !b.kinematic) b.body->setInterpolationWorldTransform(pose);
 }
@@ -1553,7 +1561,10 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.handle_ >= 0) return;
     const int ci = impl_->NewColliderSlot();
     ColliderSlot& s = impl_->colliders[ci];
-    s = ColliderSlot{};
+    // Made afresh in place (a free slot holds no shape or object any more): assigning a
+    // fresh one built it on the stack first and copied it over.
+    std::destroy_at(&s);
+    std::construct_at(&s);
     s.collider = &collider;
     s.transform = &collider.transform();
     s.id = collider.GetId();
@@ -1613,7 +1624,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     std::unique_ptr<btCompoundShape> compound = std::move(b.compound);
     std::unique_ptr<btRigidBody> body = std::move(b.body);
     std::vector<int> parts = std::move(b.parts), children = std::move(b.children), triggers = std::move(b.triggers);
-    b = BodySlot{};
+    std::destroy_at(&b);
+    std::construct_at(&b);
     parts.clear();
     children.clear();
     triggers.clear();
