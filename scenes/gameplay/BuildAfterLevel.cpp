@@ -93,7 +93,7 @@ void SceneBuilder::BuildKeyPanel(GameObject& panel) {
     Transform& p = panel.transform();
     auto* keys = panel.AddComponent<KeyManager>();
     ui_.MakeLabel("Title", p, At({0.5f, 0.9f}, {0, 0}, {900, 100}), "REWARD BOXES", 70);
-    keys->txtCoins = ui_.MakeLabel("Coins", p, At({1, 1}, {-140, -50}, {200, 60}), "0", 40);
+    keys->txtCoins = ui_.MakeLabel("Coins", p, At({1, 1}, {-120, -50}, {200, 60}), "0", 40, TextAnchor::MiddleLeft);
     Image* counter = ui_.MakeImage("Coin Counter", p, At({1, 1}, {-260, -50}, {56, 56}), "spr_coin");
     keys->coinPos = dynamic_cast<RectTransform*>(&counter->transform());
     keys->coinIcon = assets_.Get<Sprite>("spr_coin");

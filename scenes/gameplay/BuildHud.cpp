@@ -165,7 +165,8 @@ void SceneBuilder::BuildScreens() {
     g.rewardText = ui_.MakeLabel("Reward", c, At({0.5f, 0.68f}, {0, 0}, {400, 80}), "", 64);
     g.killsText = ui_.MakeLabel("Kills", c, At({0.5f, 0.58f}, {-150, 0}, {260, 60}), "0", 44);
     g.headShotsText = ui_.MakeLabel("Headshots", c, At({0.5f, 0.58f}, {150, 0}, {260, 60}), "0", 44);
-    g.coins.emplace_back(ui_.MakeLabel("Coins", c, At({1, 1}, {-140, -50}, {200, 60}), "0", 40));
+    g.coins.emplace_back(
+        ui_.MakeLabel("Coins", c, At({1, 1}, {-120, -50}, {200, 60}), "0", 40, TextAnchor::MiddleLeft));
     g.levelProgressParent = &ui_.MakeRect("Level Progress", c, At({0.5f, 0.45f}, {0, 0}, {900, 80}))->transform();
     // One mark of the chapter bar: child 0 is the done tick, child 1 the highlight. The recipe
     // outlives this builder, so it takes everything from the World it builds in.
@@ -198,7 +199,8 @@ void SceneBuilder::BuildScreens() {
     fail->raycastTarget = true;
     Transform& f = fail->transform();
     ui_.MakeLabel("Title", f, At({0.5f, 0.8f}, {0, 0}, {900, 120}), "MISSION FAILED", 80);
-    g.coins.emplace_back(ui_.MakeLabel("Coins", f, At({1, 1}, {-140, -50}, {200, 60}), "0", 40));
+    g.coins.emplace_back(
+        ui_.MakeLabel("Coins", f, At({1, 1}, {-120, -50}, {200, 60}), "0", 40, TextAnchor::MiddleLeft));
     Button* retry = ui_.MakeButton("Retry Button", f, At({0.5f, 0.4f}, {0, 0}, {420, 120}), "RETRY");
     Bind(retry->onClick, director_, "Retry", [](GameManager& d) { d.Retry(); });
     Button* failHome = ui_.MakeButton("Home Button", f, At({0, 0}, {140, 100}, {200, 90}), "HOME");
