@@ -56,6 +56,7 @@
 #include "game/player/ThirdPersonController.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/BossLink.h"
+#include "scenes/gameplay/SoldierParts.h"
 #include "scenes/gameplay/UiFactory.h"
 #include "scenes/sniper/SniperCutScene.h"
 #include "scenes/sniper/SniperDirector.h"
@@ -638,92 +639,18 @@ private:
         root->tag = "Enemy";
         root->layer = layers::kEnemy;
         Transform& r = root->transform();
-        root->AddComponent<Rigidbody>()->isKinematic(true);
-        auto* agent = root->AddComponent<NavMeshAgent>();
-        agent->design(t.agent);
-        auto* animator = root->AddComponent<Animator>();
-        animator->AddParameter("Speed", AnimatorParameterType::Float);
-        for (const char* b : {"isTakingCover", "isShooting", "isDead"})
-            animator->AddParameter(b, AnimatorParameterType::Bool);
-        for (const char* tr : {"Shoot", "OnHit", "Dead", "shooting"})
-            animator->AddParameter(tr, AnimatorParameterType::Trigger);
-        animator->AddState("Idle");
-        auto* source = root->AddComponent<fl::AudioSource>();
-        source->playOnAwake = false;
-        source->spatialBlend = 1;
+        const gameplay::SoldierRoot parts = gameplay::AddSoldierRoot(*root, t);
         GameObject* model = Object("Model", &r);
         auto* skin = Object("Body", &model->transform())->AddComponent<SkinnedMeshRenderer>();
         skin->sharedMesh = std::string("enemy_") + content::ToString(t.kind);
         skin->sharedMaterial(build.skinMaterial);
-        Transform* hips = Bone(*animator, HumanBodyBones::Hips, model->transform(), {0, 0.95f, 0});
-        Transform* spine = Bone(*animator, HumanBodyBones::Spine, *hips, {0, 0.35f, 0});
-        Transform* head = Bone(*animator, HumanBodyBones::Head, *spine, {0, 0.36f, 0});
-        Transform* hand = Bone(*animator, HumanBodyBones::RightHand, *spine, {0.3f, -0.2f, 0.3f});
-        skin->rootBone = hips;
-        for (const auto& part : t.bodyParts) {
-            GameObject* go = Object(ToString(part.part), &model->transform());
-            go->tag = "Enemy";
-            go->layer = layers::kEnemy;
-            go->transform().localPosition(part.center);
-            go->AddComponent<BoxCollider>(part.size);
-            go->AddComponent<BodyPartHit>()->bodyPart = part.part;
-        }
-        Object("Target Marker", head)->AddComponent<OffScreenIndicatorTarget>();
-        GameObject* gun = Object("Gun", hand);
-        gun->layer = layers::kProps;
-        gun->AddComponent<MeshRenderer>()->mesh = "rifle";
-        gun->AddComponent<BoxCollider>(Vector3{0.08f, 0.15f, 0.6f});
-        gun->AddComponent<Rigidbody>()->isKinematic(true);
-        GameObject* muzzle = Object("Muzzle", &gun->transform());
-        muzzle->transform().localPosition({0, 0.05f, 0.35f});
-        GameObject* flash = Object("Muzzle Flash", &muzzle->transform());
-        auto* flashParticles = flash->AddComponent<ParticleSystem>();
-        flashParticles->main.loop = false;
-        flashParticles->main.duration = 0.1f;
-        flash->SetActive(false);
-
-        GameObject* hudObject = world_.CreateGameObjectWith<RectTransform>("Enemy HUD", &r);
-        hudObject->transform().localPosition({0, 2.1f, 0});
-        hudObject->transform().localScale({0.01f, 0.01f, 0.01f});
-        auto* canvas = hudObject->AddComponent<Canvas>();
-        canvas->renderMode = RenderMode::WorldSpace;
-        if (auto* rect = dynamic_cast<RectTransform*>(&hudObject->transform())) rect->sizeDelta({120, 40});
-        Image* slowBar =
-            ui_.MakeImage("Health Trail", hudObject->transform(), Fill(), "spr_health_bar", Color{1, 0.9f, 0.2f, 1});
-        Image* bar =
-            ui_.MakeImage("Health Bar", hudObject->transform(), Fill(), "spr_health_bar", Color{0.9f, 0.1f, 0.1f, 1});
-        for (Image* i : {slowBar, bar}) {
-            i->type = Image::Type::Filled;
-            i->fillMethod = Image::FillMethod::Horizontal;
-        }
-        Text* damage = ui_.MakeLabel("Damage", hudObject->transform(), At({0.5f, 1}, {0, 30}, {120, 40}), "", 30);
-        if (!build.healthBar) hudObject->SetActive(false);
-
-        auto* health = root->AddComponent<EnemyHealth>();
-        static_cast<GlobalHealthDesign&>(*health) = t.health;
-        health->HealthImage = bar;
-        health->healthImageTwo = slowBar;
-        auto* brain = root->AddComponent<EnemyAI>();
-        static_cast<BaseCustomAIDesign&>(*brain) = t.baseAI;
-        static_cast<EnemyAIDesign&>(*brain) = t.ai;
-        design::ResolveAssets<BaseCustomAIDesign>(*brain, BaseCustomAIDesign::Fields(), assets_);
-        design::ResolveAssets<EnemyAIDesign>(*brain, EnemyAIDesign::Fields(), assets_);
+        const gameplay::SoldierSkeleton bones =
+            gameplay::BuildSoldierSkeleton(world_, *parts.animator, *skin, model->transform(), t);
+        const gameplay::SoldierGun gun = gameplay::BuildSoldierGun(world_, *bones.hand);
+        const gameplay::SoldierHud hud = gameplay::BuildSoldierHud(world_, ui_, r, build.healthBar);
+        EnemyAI* brain = gameplay::AddSoldierBrain(*root, t, assets_, parts, *skin, gun, hud);
         brain->pathPoints = Points(e.path, e.pointer + " path");
-        brain->isBoss = t.kind == content::EnemyKind::Boss;
-        brain->isMiniBoss = t.kind == content::EnemyKind::MiniBoss;
-        brain->isSniper = t.kind == content::EnemyKind::Sniper;
-        brain->agent = agent;
-        brain->animator = animator;
-        brain->health = health;
-        brain->weaponToDrop = &gun->transform();
-        brain->hudCanvas = canvas;
-        brain->damageTaken = damage;
-        brain->forSkin = skin;
-        brain->enemyAudioSource = source;
         if (GameObject* cover = Named(e.cover, e.pointer + " cover")) brain->coverPoint = &cover->transform();
-        brain->bulletSpawn = &muzzle->transform();
-        brain->gunMuzzleFlash = flash;
-        brain->bulletLayers = layers::kEnemyShotHits;
     }
 
     // The Warden: the stand-alone shotgun boss, its hits and its death wired by BossLink.
