@@ -3,10 +3,7 @@
 // gun it drops, its looks (skin, face, helmet and vest by level), and the brain itself.
 #include <string>
 
-#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/kits/OffScreenIndicatorTarget.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -15,13 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/enemies/BodyPartHit.h"
 #include "game/enemies/EnemyAI.h"
-#include "game/enemies/EnemyHealth.h"
 #include "game/mission/level/Costumes.h"
 #include "game/mission/level/RemoveHat.h"
 #include "scenes/GameLayers.h"

@@ -15,8 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menus/screen/FadeInOutUI.h"
-#include "game/player/CrosshairController.h"
 #include "scenes/GameLayers.h"
+#include "scenes/gameplay/Crosshair.h"
 #include "scenes/gameplay/SceneBuilder.h"
 
 namespace fl::gameplay {
@@ -108,28 +108,7 @@ void SceneBuilder::BuildHud() {
     GameObject* indicators = ui_.MakeRect("Damage Indicators", hud, Fill());
     g.damageIndicatorManager = indicators->AddComponent<DamageIndicatorManager>();
 
-    BuildCrosshair(hud);
-}
-
-void SceneBuilder::BuildCrosshair(Transform& hud) {
-    const content::CrosshairContent& c = content_.gameplay.crosshair;
-    GameObject* root = ui_.MakeRect("Crosshair", hud, At({0.5f, 0.5f}, {0, 0}, {128, 128}));
-    auto* crosshair = root->AddComponent<CrosshairController>();
-    auto reticle = [&](const std::string& name, const CrosshairControllerDesign::Frames& frames) {
-        return ui_.MakeImage(name, *root->transform().parent(), At({0.5f, 0.5f}, {0, 0}, {128, 128}),
-                             frames.empty() ? "" : frames.front().name);
-    };
-    crosshair->idleCrosshair = reticle("Idle Crosshair", c.frames.idleStates);
-    crosshair->movingCrosshair = reticle("Moving Crosshair", c.frames.movingStates);
-    crosshair->aimingCrosshair = reticle("Aiming Crosshair", c.frames.aimingStates);
-    crosshair->shootingCrosshair = reticle("Shooting Crosshair", c.frames.shootingStates);
-    crosshair->shootingCrosshairAddOns = reticle("Shooting Crosshair Add-ons", c.frames.shootingAddOns);
-    static_cast<CrosshairControllerDesign&>(*crosshair) = c.frames;
-    design::ResolveAssets<CrosshairControllerDesign>(*crosshair, CrosshairControllerDesign::Fields(), assets_);
-    crosshair->sniperDot = ui_.MakeImage("Sniper Dot", hud, At({0.5f, 0.5f}, {0, 0}, {16, 16}), c.sniperDot);
-    GameObject* scope = &ui_.MakeImage("Sniper Scope", hud, Fill(), "spr_sniper_scope")->gameObject();
-    scope->SetActive(false);
-    crosshair->sniperScoe = scope;
+    gameplay::BuildCrosshair(ui_, hud, content_.gameplay.crosshair);
 }
 
 void SceneBuilder::BuildControls() {

@@ -9,8 +9,6 @@
 #include "engine/kits/TwoBoneIKConstraint.h"
 #include "engine/kits/VirtualCamera.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -27,6 +25,7 @@
 #include "game/player/Sniper.h"
 #include "game/player/ThirdPersonController.h"
 #include "scenes/GameLayers.h"
+#include "scenes/gameplay/PlayerParts.h"
 #include "scenes/gameplay/SceneBuilder.h"
 
 namespace fl::gameplay {
@@ -37,7 +36,8 @@ using ui::Fill;
 namespace {
 
 void DeclarePlayerAnimator(Animator& a) {
-    for (const char* b : {"run", "sprint", "Cover", "coverright", "coverleft", "covertallright", "covertallleft", "crouch"})
+    for (const char* b :
+         {"run", "sprint", "Cover", "coverright", "coverleft", "covertallright", "covertallleft", "crouch"})
         a.AddParameter(b, AnimatorParameterType::Bool);
     for (const char* t : {"Help", "Reload", "Die"}) a.AddParameter(t, AnimatorParameterType::Trigger);
     for (const char* s : {"Idle", "BombDiffuse"}) a.AddState(s);
@@ -86,14 +86,7 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     root->layer = layers::kPlayer;
     Transform& t = root->transform();
 
-    root->AddComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vector3{0, 0.9f, 0});
-    auto* body = root->AddComponent<Rigidbody>();
-    body->mass(60);
-    body->useGravity(false);
-    body->constraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
-    auto* agent = root->AddComponent<NavMeshAgent>();
-    agent->speed(s.controller.velocity);
-    agent->stoppingDistance(s.build.stoppingDistance);
+    NavMeshAgent* agent = AddPlayerBody(*root, s);
     agent->angularSpeed(720);
     agent->acceleration(20);
     auto* animator = root->AddComponent<Animator>();
@@ -162,14 +155,7 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     hands->SetActive(false);
 
     // Rig constraints: the left hand on the gun, the upper body and the gun on the aim.
-    GameObject* rig = Object("Rig", &t);
-    auto* leftHand = Object("Left Hand IK", &rig->transform())->AddComponent<TwoBoneIKConstraint>();
-    auto* bodyAim = Object("Body Aim", &rig->transform())->AddComponent<MultiAimConstraint>();
-    bodyAim->data.constrainedObject = spine;
-    bodyAim->data.sourceObjects.push_back({&lookAt->transform(), 1});
-    auto* weaponAim = Object("Weapon Aim", &rig->transform())->AddComponent<MultiAimConstraint>();
-    weaponAim->data.constrainedObject = hand;
-    weaponAim->data.sourceObjects.push_back({&lookAt->transform(), 1});
+    const PlayerRig rig = BuildPlayerRig(world_, t, *spine, *hand, lookAt->transform());
 
     auto* controller = root->AddComponent<ThirdPersonController>();
     static_cast<ThirdPersonControllerDesign&>(*controller) = s.controller;
@@ -178,9 +164,9 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     controller->playerSkins.emplace_back(skin);
     controller->skinsToShowOnAim.emplace_back(arms);
     controller->fpsHandsWithGun = hands;
-    controller->leftHandIk = leftHand;
-    controller->bodyAimIk = bodyAim;
-    controller->aimIk = weaponAim;
+    controller->leftHandIk = rig.leftHand;
+    controller->bodyAimIk = rig.bodyAim;
+    controller->aimIk = rig.weaponAim;
     controller->virtualCamera = camera;
     controller->cameraTarget = cameraTarget;
     controller->lookAtTarget = lookAt;
@@ -212,7 +198,8 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     health->bloodImage = blood;
     Image* alert = ui_.MakeImage("Alert (" + name + ")", hud, At({0.5f, 0}, {0, 240}, {300, 24}), "spr_alert_meter",
                                  Color{0.2f, 0.2f, 0.2f, 0.8f});
-    Image* alertFill = ui_.MakeImage("Alert Fill", alert->transform(), Fill(), "spr_alert_meter", Color{1, 0.3f, 0.2f, 1});
+    Image* alertFill =
+        ui_.MakeImage("Alert Fill", alert->transform(), Fill(), "spr_alert_meter", Color{1, 0.3f, 0.2f, 1});
     alertFill->type = Image::Type::Filled;
     alertFill->fillMethod = Image::FillMethod::Horizontal;
     alertFill->fillAmount(0);
@@ -222,8 +209,8 @@ GameObject* SceneBuilder::BuildPlayer(const std::string& name, WeaponType type, 
     if (director_->targetImage) health->targetImage = &director_->targetImage->gameObject();
     if (director_->txtLevelNo) health->lvlImage = &director_->txtLevelNo->gameObject();
 
-    GameObject* help = &ui_.MakeImage("Help Hint (" + name + ")", hud, At({0.5f, 0.6f}, {0, 0}, {300, 120}), "spr_help")
-                            ->gameObject();
+    GameObject* help =
+        &ui_.MakeImage("Help Hint (" + name + ")", hud, At({0.5f, 0.6f}, {0, 0}, {300, 120}), "spr_help")->gameObject();
     help->SetActive(false);
     controller->helpImage = help;
     return root;

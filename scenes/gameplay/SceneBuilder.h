@@ -63,7 +63,6 @@ private:
     void BuildScreens();
     void BuildTutorial();
     void BuildSettings(Transform& canvas);
-    void BuildCrosshair(Transform& hud);
     // ---- BuildAfterLevel.cpp ----
     void BuildSpinner(Transform& complete);
     void BuildKeyPanel(GameObject& panel);

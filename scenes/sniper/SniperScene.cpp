@@ -18,14 +18,12 @@
 #include "engine/kits/CameraBrain.h"
 #include "engine/kits/DamageIndicatorManager.h"
 #include "engine/kits/MultiAimConstraint.h"
-#include "engine/kits/OffScreenIndicatorTarget.h"
 #include "engine/kits/TwoBoneIKConstraint.h"
 #include "engine/kits/VirtualCamera.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -42,20 +40,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/enemies/BodyPartHit.h"
 #include "game/enemies/BossAI.h"
 #include "game/enemies/EnemyAI.h"
-#include "game/enemies/EnemyHealth.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/sniper/EnemyManager.h"
 #include "game/mission/sniper/GameManager.h"
-#include "game/player/CrosshairController.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/Sniper.h"
 #include "game/player/ThirdPersonController.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/BossLink.h"
+#include "scenes/gameplay/Crosshair.h"
+#include "scenes/gameplay/PlayerParts.h"
 #include "scenes/gameplay/SoldierParts.h"
 #include "scenes/gameplay/UiFactory.h"
 #include "scenes/sniper/SniperCutScene.h"
@@ -212,7 +209,7 @@ private:
         director_->headshotFeedback = headshot;
         director_->damageIndicatorManager =
             ui_.MakeRect("Damage Indicators", hud, Fill())->AddComponent<DamageIndicatorManager>();
-        BuildCrosshair(hud);
+        gameplay::BuildCrosshair(ui_, hud, base_.gameplay.crosshair);
 
         // The coin balance sits on a canvas of its own, shown over the level-end screens too.
         GameObject* second = ui_.MakeCanvas("Second Canvas", 3);
@@ -223,27 +220,6 @@ private:
         enemies_->txtCoins = ui_.MakeLabel("Coins", second->transform(), At({1, 1}, {-140, -50}, {200, 60}), "0", 40,
                                            TextAnchor::MiddleLeft);
         scene_->coins.emplace_back(enemies_->txtCoins.get());
-    }
-
-    void BuildCrosshair(Transform& hud) {
-        const content::CrosshairContent& c = base_.gameplay.crosshair;
-        GameObject* root = ui_.MakeRect("Crosshair", hud, At({0.5f, 0.5f}, {0, 0}, {128, 128}));
-        auto* crosshair = root->AddComponent<CrosshairController>();
-        auto reticle = [&](const std::string& name, const CrosshairControllerDesign::Frames& frames) {
-            return ui_.MakeImage(name, hud, At({0.5f, 0.5f}, {0, 0}, {128, 128}),
-                                 frames.empty() ? "" : frames.front().name);
-        };
-        crosshair->idleCrosshair = reticle("Idle Crosshair", c.frames.idleStates);
-        crosshair->movingCrosshair = reticle("Moving Crosshair", c.frames.movingStates);
-        crosshair->aimingCrosshair = reticle("Aiming Crosshair", c.frames.aimingStates);
-        crosshair->shootingCrosshair = reticle("Shooting Crosshair", c.frames.shootingStates);
-        crosshair->shootingCrosshairAddOns = reticle("Shooting Crosshair Add-ons", c.frames.shootingAddOns);
-        static_cast<CrosshairControllerDesign&>(*crosshair) = c.frames;
-        design::ResolveAssets<CrosshairControllerDesign>(*crosshair, CrosshairControllerDesign::Fields(), assets_);
-        crosshair->sniperDot = ui_.MakeImage("Sniper Dot", hud, At({0.5f, 0.5f}, {0, 0}, {16, 16}), c.sniperDot);
-        GameObject* scope = &ui_.MakeImage("Sniper Scope", hud, Fill(), "spr_sniper_scope")->gameObject();
-        scope->SetActive(false);
-        crosshair->sniperScoe = scope;
     }
 
     void BuildControls() {
@@ -411,14 +387,7 @@ private:
         root->tag = "Player";
         root->layer = layers::kPlayer;
         Transform& t = root->transform();
-        root->AddComponent<CapsuleCollider>(0.4f, 1.8f, 1, Vector3{0, 0.9f, 0});
-        auto* body = root->AddComponent<Rigidbody>();
-        body->mass(60);
-        body->useGravity(false);
-        body->constraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
-        auto* agent = root->AddComponent<NavMeshAgent>();
-        agent->speed(s.controller.velocity);
-        agent->stoppingDistance(s.build.stoppingDistance);
+        NavMeshAgent* agent = gameplay::AddPlayerBody(*root, s);
         auto* animator = root->AddComponent<Animator>();
         for (const char* b :
              {"run", "sprint", "Cover", "coverright", "coverleft", "covertallright", "covertallleft", "crouch"})
@@ -458,14 +427,7 @@ private:
         camera->aim = VirtualCameraAim::HardLookAt;
         camera->thirdPersonFollow = s.camera;
 
-        GameObject* rig = Object("Rig", &t);
-        auto* leftHand = Object("Left Hand IK", &rig->transform())->AddComponent<TwoBoneIKConstraint>();
-        auto* bodyAim = Object("Body Aim", &rig->transform())->AddComponent<MultiAimConstraint>();
-        bodyAim->data.constrainedObject = spine;
-        bodyAim->data.sourceObjects.push_back({&lookAt->transform(), 1});
-        auto* weaponAim = Object("Weapon Aim", &rig->transform())->AddComponent<MultiAimConstraint>();
-        weaponAim->data.constrainedObject = hand;
-        weaponAim->data.sourceObjects.push_back({&lookAt->transform(), 1});
+        const gameplay::PlayerRig rig = gameplay::BuildPlayerRig(world_, t, *spine, *hand, lookAt->transform());
 
         auto* controller = root->AddComponent<ThirdPersonController>();
         static_cast<ThirdPersonControllerDesign&>(*controller) = s.controller;
@@ -473,9 +435,9 @@ private:
         controller->playerWeaponType = WeaponType::Sniper;
         controller->playerSkins.emplace_back(skin);
         controller->skinsToShowOnAim.emplace_back(arms);
-        controller->leftHandIk = leftHand;
-        controller->bodyAimIk = bodyAim;
-        controller->aimIk = weaponAim;
+        controller->leftHandIk = rig.leftHand;
+        controller->bodyAimIk = rig.bodyAim;
+        controller->aimIk = rig.weaponAim;
         controller->virtualCamera = camera;
         controller->cameraTarget = cameraTarget;
         controller->lookAtTarget = lookAt;
