@@ -20,14 +20,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/kits/Tween.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
 #include "game/mission/level/ChapterBar.h"
+#include "game/mission/level/CoinFlight.h"
 #include "game/mission/level/GameManager.h"
 #include "game/mission/level/MissionKits.h"
 #include "game/mission/level/RewardLedger.h"
@@ -136,36 +135,17 @@ void GameManager::StartCoinsAnim() {
 }
 
 void GameManager::ResetCoins() {
-    if (!coinParent) return;
-    Transform& widget = coinParent->transform();
-    if (auto* rect = dynamic_cast<RectTransform*>(&widget)) rect->anchoredPosition({-22, -125});
-    const int icons = std::min(
-        {_counter, widget.childCount(), static_cast<int>(InitialPos.size()), static_cast<int>(InitialRotation.size())});
-    for (int i = 0; i < icons; ++i) widget.GetChild(i)->SetPositionAndRotation(InitialPos[i], InitialRotation[i]);
-    coinParent->SetActive(false);
+    if (coinParent) ResetCoinIcons(*coinParent, _counter, InitialPos, InitialRotation);
 }
 
 Routine GameManager::DelayAnim() {
     co_await WaitForSeconds{coinDelayTimer};
     ResetCoins();
-    if (coinParent && coinsTarget) {
-        coinParent->SetActive(true);
-        Transform& widget = coinParent->transform();
-        const Vector3 target = coinsTarget->position();
-        const int icons = std::min(_counter, widget.childCount());
+    if (coinParent) {
         Ref<GameManager> self(this);
-        for (int k = 0; k < icons; ++k) {
-            Transform& coin = *widget.GetChild(k);
-            const float d = 0.1f * static_cast<float>(k);
-            Tween::Scale(coin, 1.f, 0.3f).SetDelay(d).SetEase(Ease::OutBack);
-            Tween::Move(coin, target, 1.f).SetDelay(d + 0.5f).SetEase(Ease::InBack).OnComplete([self] {
-                if (self) PlayOnce(self->AudioSource, self->coinsHitSound);
-            });
-            Tween::Rotate(coin, Quaternion::identity, 0.5f).SetDelay(d + 0.5f).SetEase(Ease::Flash);
-            Tween::Scale(coin, 0.f, 0.3f).SetDelay(d + 1.8f).SetEase(Ease::OutBack);
-        }
-    } else if (coinParent) {
-        coinParent->SetActive(true);
+        FlyCoinIcons(*coinParent, coinsTarget.get(), _counter, [self] {
+            if (self) PlayOnce(self->AudioSource, self->coinsHitSound);
+        });
     }
     co_await WaitForSeconds{coinTextDelayTimer};
     PayOwed(reward);
