@@ -27,6 +27,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/GlobalValue.h"
 #include "game/mission/PrefsKeys.h"
+#include "game/mission/level/DistinctSkins.h"
 #include "game/mission/level/InteractableProps.h"
 #include "game/mission/level/MissionKits.h"
 #include "game/mission/level/RewardLedger.h"
@@ -376,31 +377,10 @@ void GameManager::EnableObjectsInWave() {
 void GameManager::DistinctSkins(GameObject& waveObject) {
     const auto brains = waveObject.GetComponentsInChildren<BaseCustomAI>(true);
     if (textures.size() < brains.size()) return;
-    auto skins = textures;
-    // The faces are drawn from a working list parallel to the skins, so a face always
-    // matches the body it was authored for even after earlier draws removed entries.
-    auto faces = textureForFace;
-    World* world = World::Current();
-    for (BaseCustomAI* brain : brains) {
-        if (brain->isSniper || brain->isBoss || brain->isMiniBoss) break;
-        if (skins.empty() || !world) break;
-        const int index = world->random().Range(0, static_cast<int>(skins.size()));
-        const std::shared_ptr<Texture> skin = skins[index];
-        if (brain->forSkin) {
-            const auto& materials = brain->forSkin->materials();
-            if (!materials.empty() && materials[0]) materials[0]->mainTexture = skin;
-        }
-        if (brain->forFace) {
-            const auto& materials = brain->forFace->materials();
-            if (materials.size() > 1) {
-                if (materials[0]) materials[0]->mainTexture = skin;
-                // A missing face entry leaves the face as authored.
-                if (index < static_cast<int>(faces.size()) && materials[1]) materials[1]->mainTexture = faces[index];
-            }
-        }
-        skins.erase(skins.begin() + index);
-        if (index < static_cast<int>(faces.size())) faces.erase(faces.begin() + index);
-    }
+    // The faces come from a working list parallel to the skins, so a face always matches the
+    // body it was authored for even after earlier draws removed entries.
+    DrawDistinctSkins(brains, {textures.begin(), textures.end()}, {textureForFace.begin(), textureForFace.end()},
+                      false);
 }
 
 void GameManager::PlacePlayer(const Ref<GameObject>& player, const Ref<Transform>& start) {

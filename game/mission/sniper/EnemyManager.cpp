@@ -20,6 +20,7 @@
 #include "game/enemies/BaseCustomAI.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/mission/GlobalValue.h"
+#include "game/mission/level/DistinctSkins.h"
 #include "game/mission/level/InteractableProps.h"
 #include "game/mission/level/MissionAnalytics.h"
 #include "game/mission/level/MissionKits.h"
@@ -129,30 +130,8 @@ void EnemyManager::DistinctSkins(GameObject& waveObject) {
         Log::Error("Not enough textures for all characters!", this);
         return;
     }
-    auto skins = textures;
-    auto faces = textureForFace;
-    World* world = World::Current();
-    for (BaseCustomAI* brain : brains) {
-        // A mini-boss is dressed like the rest; snipers and bosses keep their own look.
-        if (brain->isSniper || brain->isBoss) break;
-        if (skins.empty() || !world) break;
-        const int index = world->random().Range(0, static_cast<int>(skins.size()));
-        const std::shared_ptr<Texture> skin = skins[static_cast<size_t>(index)];
-        if (brain->forSkin) {
-            const auto& materials = brain->forSkin->materials();
-            if (!materials.empty() && materials[0]) materials[0]->mainTexture = skin;
-        }
-        if (brain->forFace) {
-            const auto& materials = brain->forFace->materials();
-            if (materials.size() > 1) {
-                if (materials[0]) materials[0]->mainTexture = skin;
-                if (index < static_cast<int>(faces.size()) && materials[1])
-                    materials[1]->mainTexture = faces[static_cast<size_t>(index)];
-            }
-        }
-        skins.erase(skins.begin() + index);
-        if (index < static_cast<int>(faces.size())) faces.erase(faces.begin() + index);
-    }
+    // A mini-boss is dressed like the rest; snipers and bosses keep their own look.
+    DrawDistinctSkins(brains, textures, textureForFace, true);
 }
 
 void EnemyManager::EnableObjectsInWave(int w) {
