@@ -32,6 +32,7 @@
 #include "game/player/CoverHandler.h"
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/CameraSequence.h"
+#include "scenes/gameplay/GeometryBox.h"
 #include "scenes/gameplay/SceneBuilder.h"
 
 namespace fl::gameplay {
@@ -104,19 +105,7 @@ void SceneBuilder::BuildLevel(const content::LevelData& level, mission::Levels& 
 }
 
 void SceneBuilder::BuildGeometry(const content::LevelData& level, Transform& root) {
-    for (const auto& box : level.geometry) {
-        GameObject* go = Object(box.name, &root);
-        Place(*go, box.pose);
-        go->layer = std::max(0, layers::GeometryLayer(box.layer));
-        if (box.collider) go->AddComponent<BoxCollider>(box.size);
-        if (box.nav != content::NavRole::None)
-            go->AddComponent<NavMeshSource>(Vector3::zero, box.size, box.nav == content::NavRole::Walkable);
-        auto* renderer = go->AddComponent<MeshRenderer>();
-        renderer->mesh = "cube";
-        if (!box.material.empty()) renderer->sharedMaterial(Asset<Material>(box.material));
-        // The mesh is a unit cube: the renderer shows it at the box's size.
-        Register(box.name, go);
-    }
+    for (const auto& box : level.geometry) Register(box.name, BuildGeometryBox(world_, assets_, box, root));
 }
 
 void SceneBuilder::BuildPoints(const content::LevelData& level, Transform& root) {

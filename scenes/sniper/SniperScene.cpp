@@ -52,6 +52,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/BossLink.h"
 #include "scenes/gameplay/Crosshair.h"
+#include "scenes/gameplay/GeometryBox.h"
 #include "scenes/gameplay/PlayerParts.h"
 #include "scenes/gameplay/SoldierParts.h"
 #include "scenes/gameplay/UiFactory.h"
@@ -538,18 +539,8 @@ private:
         const std::string title = "Sniper Level " + std::to_string(index + 1);
         // Beside the level object, so the navmesh baked right after the build sees every floor.
         GameObject* geometry = Object(title + " Geometry");
-        for (const auto& box : level.geometry) {
-            GameObject* go = Object(box.name, &geometry->transform());
-            Place(*go, box.pose);
-            go->layer = std::max(0, layers::GeometryLayer(box.layer));
-            if (box.collider) go->AddComponent<BoxCollider>(box.size);
-            if (box.nav != content::NavRole::None)
-                go->AddComponent<NavMeshSource>(Vector3::zero, box.size, box.nav == content::NavRole::Walkable);
-            auto* renderer = go->AddComponent<MeshRenderer>();
-            renderer->mesh = "cube";
-            if (!box.material.empty()) renderer->sharedMaterial(assets_.Get<Material>(box.material));
-            named_[box.name] = go;
-        }
+        for (const auto& box : level.geometry)
+            named_[box.name] = gameplay::BuildGeometryBox(world_, assets_, box, geometry->transform(), offset_);
         GameObject* root = Object(title + " " + level.name, &levelsRoot_->transform());
         Transform& r = root->transform();
         GameObject* points = Object("Points", &r);
