@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,9 +31,51 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 namespace fl::app {
 namespace {
 
+// The real window with a hand on it: everything goes to the real one; a hand overrides
+// PollEvents to act before the window reads its events.
+class HandOnWindow : public WindowFrontEnd {
+public:
+    explicit HandOnWindow(std::unique_ptr<WindowFrontEnd> inner) : inner_(std::move(inner)) {}
+    bool Open(int width, int height, std::string& error) override { return inner_->Open(width, height, error); }
+    bool PollEvents() override { return inner_->PollEvents(); }
+    void BeforeFrame() override { inner_->BeforeFrame(); }
+    void Draw(const World& world) override { inner_->Draw(world); }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override {
+        return inner_->Screenshot(file, error);
+    }
+    void Present() override { inner_->Present(); }
+
+private:
+    std::unique_ptr<WindowFrontEnd> inner_;
+};
+
+// A fresh folder of the test's own under the temporary folder.
+std::filesystem::path ScratchFolder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Runs `fieldline window ARGS...` with the options the window takes from its parent command,
+// as main() declares them.
+int RunWindow(const std::vector<std::string>& args) {
+    CLI::App app;
+    uint64_t seed = 1;
+    std::string device, dataDir;
+    app.add_option("--seed", seed);
+    app.add_option("--device", device);
+    app.add_option("--data-dir", dataDir);
+    auto command = WindowCommand::Add(app);
+    std::vector<const char*> argv{"fieldline", "window"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    app.parse(static_cast<int>(argv.size()), argv.data());
+    return command->Run();
+}
+
 // The real window, with a hand on the mouse: from `pressFrame` it presses on the fire button,
 // drags left across the screen and lets go, all as SDL events the window reads itself.
-class DraggingWindow final : public WindowFrontEnd {
+class DraggingWindow final : public HandOnWindow {
 public:
     // What the hand saw; kept by the test, since the window goes with the session.
     struct Seen {
@@ -39,23 +83,16 @@ public:
         bool pressedOnButton = false;
     };
     DraggingWindow(std::unique_ptr<WindowFrontEnd> inner, World& world, int64_t pressFrame, Seen& seen)
-        : inner_(std::move(inner)), world_(world), pressFrame_(pressFrame), seen_(seen) {}
+        : HandOnWindow(std::move(inner)), world_(world), pressFrame_(pressFrame), seen_(seen) {}
 
-    bool Open(int width, int height, std::string& error) override { return inner_->Open(width, height, error); }
     bool PollEvents() override {
         const int64_t step = world_.frame() - pressFrame_;
         // The view just before the press, and at the end of the drag before the release.
         if (step == 0) seen_.before = ViewForward();
         if (step == kDragFrames + 1) seen_.after = ViewForward();
         if (step >= 0 && step <= kDragFrames + 1) Push(step);
-        return inner_->PollEvents();
+        return HandOnWindow::PollEvents();
     }
-    void BeforeFrame() override { inner_->BeforeFrame(); }
-    void Draw(const World& world) override { inner_->Draw(world); }
-    bool Screenshot(const std::filesystem::path& file, std::string& error) override {
-        return inner_->Screenshot(file, error);
-    }
-    void Present() override { inner_->Present(); }
 
     static constexpr int64_t kDragFrames = 40;
 
@@ -102,7 +139,6 @@ private:
         SDL_PushEvent(&e);
     }
 
-    std::unique_ptr<WindowFrontEnd> inner_;
     World& world_;
     int64_t pressFrame_;
     Vector2 start_;
@@ -113,9 +149,7 @@ private:
 TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) {
     const char* source = std::getenv("FIELDLINE_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const auto folder = std::filesystem::temp_directory_path() / ("fieldline-window-drag-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = ScratchFolder("fieldline-window-drag");
     const std::string recording = (folder / "drag.rec").string();
 
     const WindowFactory real = GetWindowFactory();
@@ -126,20 +160,10 @@ TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) 
         // the press comes 2.5 s in.
         return std::make_unique<DraggingWindow>(real(world), world, 833, hand);
     });
-    // The options the window takes from its parent command, as main() declares them.
-    CLI::App app;
-    uint64_t seed = 1;
-    std::string device, dataDir;
-    app.add_option("--seed", seed);
-    app.add_option("--device", device);
-    app.add_option("--data-dir", dataDir);
-    auto command = WindowCommand::Add(app);
     const std::string content = std::string(source) + "/content", data = (folder / "data").string();
     // The default speed: each frame steps by the time the wall clock says it took.
-    const char* argv[] = {"fieldline", "window",  "--data-dir", data.c_str(), "--content", content.c_str(),
-                          "--size",    "320x180", "--frames",   "922",        "--record",  recording.c_str()};
-    app.parse(static_cast<int>(std::size(argv)), argv);
-    const int code = command->Run();
+    const int code = RunWindow(
+        {"--data-dir", data, "--content", content, "--size", "320x180", "--frames", "922", "--record", recording});
     SetWindowFactory(real);
     ASSERT_EQ(code, kExitOk);
     EXPECT_TRUE(hand.pressedOnButton) << "the fire button is on screen";
@@ -173,28 +197,20 @@ TEST(WindowSession, AWallClockSessionWithADragReplaysHeadlessToTheSameEndState) 
 
 // A hand in the inspector: at frame 692 (after the splash and the menu's opening) it raises the first player's health,
 // as a developer would with the F4 panel.
-class EditingWindow final : public WindowFrontEnd {
+class EditingWindow final : public HandOnWindow {
 public:
     EditingWindow(std::unique_ptr<WindowFrontEnd> inner, World& world, bool& edited)
-        : inner_(std::move(inner)), world_(world), edited_(edited) {}
-    bool Open(int width, int height, std::string& error) override { return inner_->Open(width, height, error); }
+        : HandOnWindow(std::move(inner)), world_(world), edited_(edited) {}
     bool PollEvents() override {
         if (world_.frame() == 692)
             if (GameObject* player = world_.Find("player1"))
                 for (InspectedRecord& r : world_.GetSystem<DesignInspector>().RecordsOf(*player))
                     for (InspectedField& f : r.fields)
                         if (f.key == "health" && !edited_) edited_ = f.set(0, 500);
-        return inner_->PollEvents();
+        return HandOnWindow::PollEvents();
     }
-    void BeforeFrame() override { inner_->BeforeFrame(); }
-    void Draw(const World& world) override { inner_->Draw(world); }
-    bool Screenshot(const std::filesystem::path& file, std::string& error) override {
-        return inner_->Screenshot(file, error);
-    }
-    void Present() override { inner_->Present(); }
 
 private:
-    std::unique_ptr<WindowFrontEnd> inner_;
     World& world_;
     bool& edited_;
 };
@@ -204,28 +220,16 @@ private:
 TEST(WindowSession, ASessionEditedInTheInspectorRecordsNoEndState) {
     const char* source = std::getenv("FIELDLINE_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    const auto folder = std::filesystem::temp_directory_path() / ("fieldline-window-edit-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = ScratchFolder("fieldline-window-edit");
     const std::string recording = (folder / "edit.rec").string();
     const WindowFactory real = GetWindowFactory();
     bool edited = false;
     SetWindowFactory([&](World& world) -> std::unique_ptr<WindowFrontEnd> {
         return std::make_unique<EditingWindow>(real(world), world, edited);
     });
-    CLI::App app;
-    uint64_t seed = 1;
-    std::string device, dataDir;
-    app.add_option("--seed", seed);
-    app.add_option("--device", device);
-    app.add_option("--data-dir", dataDir);
-    auto command = WindowCommand::Add(app);
     const std::string content = std::string(source) + "/content", data = (folder / "data").string();
-    const char* argv[] = {"fieldline",     "window", "--data-dir", data.c_str(),     "--content",
-                          content.c_str(), "--size", "320x180",    "--speed",        "max",
-                          "--frames",      "712",    "--record",   recording.c_str()};
-    app.parse(static_cast<int>(std::size(argv)), argv);
-    const int code = command->Run();
+    const int code = RunWindow({"--data-dir", data, "--content", content, "--size", "320x180", "--speed", "max",
+                                "--frames", "712", "--record", recording});
     SetWindowFactory(real);
     ASSERT_EQ(code, kExitOk);
     ASSERT_TRUE(edited) << "the player's health is in the inspector and 500 is within its range";
