@@ -27,6 +27,7 @@
 #include "scenes/GameLayers.h"
 #include "scenes/gameplay/PlayerParts.h"
 #include "scenes/gameplay/SceneBuilder.h"
+#include "scenes/gameplay/SoldierParts.h"
 
 namespace fl::gameplay {
 
@@ -41,13 +42,6 @@ void DeclarePlayerAnimator(Animator& a) {
         a.AddParameter(b, AnimatorParameterType::Bool);
     for (const char* t : {"Help", "Reload", "Die"}) a.AddParameter(t, AnimatorParameterType::Trigger);
     for (const char* s : {"Idle", "BombDiffuse"}) a.AddState(s);
-}
-
-Transform* Bone(World& world, Animator& animator, HumanBodyBones bone, Transform& parent, Vector3 local) {
-    GameObject* go = world.CreateGameObject(std::string(BoneName(bone)), &parent);
-    go->transform().localPosition(local);
-    animator.BindBone(bone, &go->transform());
-    return &go->transform();
 }
 
 // The visual bullet: a small body that flies along the shot and goes on any contact.

@@ -24,16 +24,12 @@
 
 namespace fl::gameplay {
 
-namespace {
-
 Transform* Bone(World& world, Animator& animator, HumanBodyBones bone, Transform& parent, Vector3 local) {
     GameObject* go = world.CreateGameObject(std::string(BoneName(bone)), &parent);
     go->transform().localPosition(local);
     animator.BindBone(bone, &go->transform());
     return &go->transform();
 }
-
-}  // namespace
 
 void DeclareEnemyAnimator(Animator& a) {
     a.AddParameter("Speed", AnimatorParameterType::Float);

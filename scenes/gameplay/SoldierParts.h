@@ -3,6 +3,8 @@
 // skeleton with the hit colliders, the gun in its hand, the bars over its head, and its health
 // and brain. Each builder calls them in this order around the parts of its own (looks, the
 // ragdoll, the bullets it sees), so both build their objects in the order they always have.
+#include "engine/animation/HumanBodyBones.h"
+#include "engine/math/Vector3.h"
 #include "scenes/content/EnemyTuning.h"
 
 namespace fl {
@@ -24,6 +26,9 @@ class Factory;
 }
 
 namespace gameplay {
+
+// A bone of the animator's skeleton: an object of the bone's name at `local` under `parent`.
+Transform* Bone(World& world, Animator& animator, HumanBodyBones bone, Transform& parent, Vector3 local);
 
 // The brain's animation parameters (the boss's cut scene also plays "shooting").
 void DeclareEnemyAnimator(Animator& animator);

@@ -374,13 +374,6 @@ private:
         enemies_->settingsScreen = panel;
     }
 
-    Transform* Bone(Animator& animator, HumanBodyBones bone, Transform& parent, Vector3 local) {
-        GameObject* go = Object(std::string(BoneName(bone)), &parent);
-        go->transform().localPosition(local);
-        animator.BindBone(bone, &go->transform());
-        return &go->transform();
-    }
-
     // The sniper: the gameplay scene's male agent, standing at its post with the rifles.
     void BuildPlayer() {
         const content::PlayerContent& s = base_.gameplay.player2;
@@ -405,10 +398,10 @@ private:
         if (!design_.maleMaterial.empty()) skin->sharedMaterial(design_.maleMaterial.front().asset);
         auto* arms = Object("Arms", &model->transform())->AddComponent<SkinnedMeshRenderer>();
         arms->sharedMesh = s.build.mesh + "_arms";
-        Transform* hips = Bone(*animator, HumanBodyBones::Hips, t, {0, 0.95f, 0});
-        Transform* spine = Bone(*animator, HumanBodyBones::Spine, *hips, {0, 0.35f, 0});
-        Bone(*animator, HumanBodyBones::Head, *spine, {0, 0.35f, 0});
-        Transform* hand = Bone(*animator, HumanBodyBones::RightHand, *spine, {0.3f, -0.1f, 0.3f});
+        Transform* hips = gameplay::Bone(world_, *animator, HumanBodyBones::Hips, t, {0, 0.95f, 0});
+        Transform* spine = gameplay::Bone(world_, *animator, HumanBodyBones::Spine, *hips, {0, 0.35f, 0});
+        gameplay::Bone(world_, *animator, HumanBodyBones::Head, *spine, {0, 0.35f, 0});
+        Transform* hand = gameplay::Bone(world_, *animator, HumanBodyBones::RightHand, *spine, {0.3f, -0.1f, 0.3f});
         skin->rootBone = hips;
         // The holstered rifle on the back, shown where the level asks for it.
         GameObject* holster = Object("Holstered Rifle", spine);
