@@ -218,7 +218,7 @@ private:
         Image* coinIcon =
             ui_.MakeImage("Coin Icon", second->transform(), At({1, 1}, {-260, -50}, {56, 56}), "spr_coin");
         scene_->coinsTarget = &coinIcon->transform();
-        enemies_->txtCoins = ui_.MakeLabel("Coins", second->transform(), At({1, 1}, {-140, -50}, {200, 60}), "0", 40,
+        enemies_->txtCoins = ui_.MakeLabel("Coins", second->transform(), At({1, 1}, {-120, -50}, {200, 60}), "0", 40,
                                            TextAnchor::MiddleLeft);
         scene_->coins.emplace_back(enemies_->txtCoins.get());
     }
